@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Purgely needs on Debian 12, then
+# configures and builds it into build/ (the program and its files land in
+# build/run/). Only missing packages are installed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-multimedia-dev libqt6multimedia6 libsodium-dev libgl-dev
+  qt6-qpa-plugins fonts-liberation
+  # for the tests that drive the real program on a virtual X display
+  xvfb xauth xdotool libx11-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+    missing+=("$package")
+done
+
+if ((${#missing[@]})); then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
+cmake --build build --parallel "$(nproc)"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QPushButton;
+class QWindow;
+
+namespace purgely {
+
+class WindowRegistry;
+
+// Base of every window of the program. The registry creates it, runs its load
+// step and, when it is unloaded, its unload step before destroying it. A
+// window never deletes itself and never outlives its unload.
+class AppWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    AppWindow(WindowRegistry &registry, const QString &name);
+
+    QString windowName() const { return m_name; }
+
+protected:
+    WindowRegistry &registry() const { return m_registry; }
+
+    // Enter presses this button unless another button holds the focus.
+    void setDefaultButton(QPushButton *button);
+    // While visible, the window takes the activation back whenever another
+    // window of the program becomes active. Message boxes are not such
+    // windows, so they keep the activation while they are open.
+    void setKeepsActivation(bool keeps);
+
+    // Runs once per load, before the window is first shown.
+    virtual void loadWindow() {}
+    // Runs when the window is unloaded, before it is destroyed.
+    virtual void unloadWindow() {}
+
+    // The close box unloads the window.
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend class WindowRegistry;
+
+    void takeActivationBack(QWindow *nowActive);
+
+    WindowRegistry &m_registry;
+    QString m_name;
+    QPointer<QPushButton> m_defaultButton;
+    QMetaObject::Connection m_activationWatch;
+};
+
+} // namespace purgely

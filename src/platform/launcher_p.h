@@ -1,0 +1,16 @@
+#pragma once
+
+// What differs between operating systems in starting a program.
+
+#include "launcher.h"
+
+namespace purgely {
+
+bool isBatchFile(const QString &name);
+LaunchResult startDetached(const QString &program, const QStringList &arguments);
+// Starts a file that resolve() found.
+LaunchResult startResolved(const QString &file, WindowStyle style);
+// Editors tried in turn when there is no notepad.exe.
+QStringList fallbackEditors();
+
+} // namespace purgely

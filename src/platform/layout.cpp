@@ -1,0 +1,35 @@
+#include "layout.h"
+
+#include <QWidget>
+
+namespace purgely {
+
+QFont arialFont(qreal points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientArea)
+{
+    Qt::WindowFlags flags;
+    if (frame.border == Border::None) {
+        flags = Qt::SplashScreen | Qt::FramelessWindowHint;
+    } else {
+        // A tool window stays out of the taskbar; a plain one is listed there.
+        flags = frame.inTaskbar ? Qt::Window : Qt::Tool;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (frame.closeBox)
+            flags |= Qt::WindowCloseButtonHint;
+        if (frame.minimizeButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+    }
+    window->setWindowFlags(flags);
+    window->setFont(arialFont());
+    window->setGeometry(clientArea);
+    window->setFixedSize(clientArea.size());
+}
+
+} // namespace purgely

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace purgely {
+
+// Window and control places are given in twips; at 96 dpi a pixel is 15 twips.
+// Qt scales the whole on high-dpi screens, so this stays a fixed ratio.
+constexpr int twips(int value) { return (value + 7) / 15; }
+
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+// Arial is asked for by name; on Linux fontconfig answers with the metric
+// compatible Liberation Sans.
+QFont arialFont(qreal points = 8.25, bool bold = false);
+
+enum class Border { None, FixedSingle, FixedDialog };
+
+struct WindowFrame
+{
+    Border border = Border::FixedSingle;
+    bool minimizeButton = false;
+    bool closeBox = true;
+    bool inTaskbar = false;
+};
+
+// Gives a top-level window its decoration and fixes its client area, as
+// twipsRect() gives it: the top-left corner is that of the client area, not of
+// the frame around it.
+void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientArea);
+
+// Names a control after its role and puts it at a place given in twips.
+template <class Control>
+Control *placeControl(Control *control, const char *name, int left, int top, int width,
+                      int height)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(twipsRect(left, top, width, height));
+    return control;
+}
+
+} // namespace purgely

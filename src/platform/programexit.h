@@ -1,0 +1,20 @@
+#pragma once
+
+namespace purgely {
+
+// Ends the program on the spot: no window's unload step runs and nothing more
+// is written. Settings survive because every write is already on disk.
+class ProgramExit
+{
+public:
+    virtual ~ProgramExit() = default;
+    virtual void EndProgramNow() = 0;
+};
+
+class ProcessExit final : public ProgramExit
+{
+public:
+    [[noreturn]] void EndProgramNow() override;
+};
+
+} // namespace purgely

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+namespace purgely {
+
+class AppWindow;
+
+// Owns every window of the program by name and keeps the window rules:
+// one window per name; a reference to a window that is not loaded loads it
+// hidden; unloading runs the window's unload step and then destroys it, and
+// does nothing for a window that is not loaded; a window may unload itself
+// inside its own load step. When no window is loaded once the running handler
+// has returned to the event loop, the program has ended.
+//
+// It does not decide what a window shows or which window comes next: that is
+// the windows' own business.
+class WindowRegistry : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = std::function<AppWindow *()>;
+    // Runs when the program ends normally, for every window name that was
+    // referred to during the run.
+    using EndOfLife = std::function<void()>;
+
+    void registerWindow(const QString &name, Factory factory, EndOfLife endOfLife = {});
+
+    // The loaded window, loading it hidden first when needed. Null when the
+    // window unloaded itself during its load, or when no such window exists.
+    AppWindow *window(const QString &name);
+    template <class W> W *get() { return static_cast<W *>(window(QString::fromLatin1(W::Name))); }
+
+    // Loads the window when needed, then makes it visible and active.
+    void show(const QString &name);
+    void unload(const QString &name);
+
+    bool isLoaded(const QString &name) const;
+    // The loaded window without loading it; null when it is not loaded.
+    AppWindow *loadedWindow(const QString &name) const;
+    QStringList loadedWindows() const;
+    // True while the window's unload step runs.
+    bool isUnloading(const QString &name) const { return m_unloading.contains(name); }
+    bool hasEnded() const { return m_ended; }
+
+signals:
+    void windowLoaded(const QString &name);
+    void windowUnloaded(const QString &name);
+    void programEnded();
+
+private:
+    void checkForEnd();
+
+    struct Entry
+    {
+        Factory factory;
+        EndOfLife endOfLife;
+    };
+    QHash<QString, Entry> m_catalog;
+    QStringList m_order;                       // registration order, for end of life
+    QHash<QString, QPointer<AppWindow>> m_loaded;
+    QSet<QString> m_unloading;
+    QSet<QString> m_referred;
+    bool m_endCheckPending = false;
+    bool m_ended = false;
+};
+
+} // namespace purgely

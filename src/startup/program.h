@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/launcher.h"
+#include "platform/messageboxes.h"
+#include "platform/programexit.h"
+#include "platform/settingsbacking.h"
+#include "platform/sound.h"
+#include "platform/windowregistry.h"
+#include "startup/appcontext.h"
+#include "startup/settingsstore.h"
+
+namespace purgely {
+
+// The running program: the real platform services, the windows that use
+// them, and the start at the splash window.
+class Program
+{
+public:
+    Program();
+    // Loads the splash window, whose load step runs the start-up sequence.
+    void start();
+    WindowRegistry &windows() { return m_windows; }
+
+private:
+    SettingsBacking m_backing;
+    SettingsStore m_settings{m_backing};
+    QtMessageBoxes m_messages;
+    ProcessExit m_exit;
+    ProcessLauncher m_launcher;
+    QtSoundPlayer m_sound;
+    WindowRegistry m_windows;
+    AppContext m_context{m_windows, m_settings, m_messages, m_exit, m_launcher, m_sound};
+};
+
+} // namespace purgely

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace purgely {
+
+// A settings key with the default every reader uses when the key is absent.
+struct SettingKey
+{
+    const char *name;
+    const char *defaultText;
+
+    QString key() const { return QString::fromUtf8(name); }
+    QString defaultValue() const { return QString::fromUtf8(defaultText); }
+};
+
+// The program's settings keys. The ten item name keys and the nine selection
+// keys belong to the clean-up items and are built from the item table.
+namespace keys {
+constexpr SettingKey StartUpScreenDisabled{"StartUp Screen Disabled", "0"};
+constexpr SettingKey PasswordProt{"PasswordProt", "0"};
+// Either an Argon2id hash string, or (stored before hashing or by hand) the
+// password itself. Empty means no password.
+constexpr SettingKey Password{"Password", ""};
+constexpr SettingKey Confirm{"Confirm", "0"};
+constexpr SettingKey SaveSettings{"SaveSettings", "0"};
+constexpr SettingKey CleanDate{"CleanDate", "Unknown"};
+constexpr SettingKey SearchCriteria{"SearchCriteria", "*.old;*.tmp;*.bak;mscreate.dir;*.---"};
+} // namespace keys
+
+} // namespace purgely

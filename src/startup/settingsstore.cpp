@@ -1,0 +1,59 @@
+#include "startup/settingsstore.h"
+
+#include "platform/settingsbacking.h"
+
+#include <cmath>
+
+namespace purgely {
+
+SettingsStore::SettingsStore(SettingsBacking &backing) : m_backing(backing) {}
+
+QString SettingsStore::ReadSetting(const QString &key, const QString &defaultText) const
+{
+    return m_backing.value(key).value_or(defaultText);
+}
+
+void SettingsStore::WriteSetting(const QString &key, const QString &text)
+{
+    const QString failure = m_backing.setValue(key, text);
+    if (!failure.isEmpty() && m_onWriteFailure)
+        m_onWriteFailure(key, failure);
+}
+
+QString SettingsStore::read(const SettingKey &key) const
+{
+    return ReadSetting(key.key(), key.defaultValue());
+}
+
+void SettingsStore::write(const SettingKey &key, const QString &text)
+{
+    WriteSetting(key.key(), text);
+}
+
+double SettingsStore::readNumber(const SettingKey &key) const
+{
+    if (const auto number = parseNumber(read(key)))
+        return *number;
+    return parseNumber(key.defaultValue()).value_or(0.0);
+}
+
+int SettingsStore::readInteger(const SettingKey &key) const
+{
+    return static_cast<int>(std::lround(readNumber(key)));
+}
+
+void SettingsStore::setWriteFailureHandler(WriteFailureHandler handler)
+{
+    m_onWriteFailure = std::move(handler);
+}
+
+std::optional<double> parseNumber(const QString &text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+} // namespace purgely

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "startup/settingskeys.h"
+
+#include <functional>
+#include <optional>
+
+namespace purgely {
+
+class SettingsBacking;
+
+// The program's one key/value store. Nothing is cached: every read asks the
+// backing store, every write is on disk before it returns. It does not know
+// what the keys mean beyond their defaults.
+class SettingsStore
+{
+public:
+    using WriteFailureHandler = std::function<void(const QString &key, const QString &reason)>;
+
+    explicit SettingsStore(SettingsBacking &backing);
+
+    // The stored text, or the default when the key is absent. An empty text
+    // is a stored value like any other.
+    QString ReadSetting(const QString &key, const QString &defaultText) const;
+    void WriteSetting(const QString &key, const QString &text);
+
+    QString read(const SettingKey &key) const;
+    void write(const SettingKey &key, const QString &text);
+
+    // The stored text as a number, for the flag and integer keys. Text that
+    // does not read as a number stands for the key's default: only an edit
+    // made outside the program can store one, and the default is the
+    // behaviour the user gets with nothing stored.
+    double readNumber(const SettingKey &key) const;
+    bool isFlagSet(const SettingKey &key, int value) const { return readNumber(key) == value; }
+    int readInteger(const SettingKey &key) const;
+
+    // A write that does not reach the disk is told here; the program goes on.
+    void setWriteFailureHandler(WriteFailureHandler handler);
+
+private:
+    SettingsBacking &m_backing;
+    WriteFailureHandler m_onWriteFailure;
+};
+
+// "1", "01" and " 1" are all 1; text that is no number gives nothing.
+std::optional<double> parseNumber(const QString &text);
+
+} // namespace purgely

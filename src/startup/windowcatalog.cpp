@@ -1,0 +1,29 @@
+#include "startup/windowcatalog.h"
+
+#include "mainwin/mainwindow.h"
+#include "platform/windowregistry.h"
+#include "startup/appcontext.h"
+#include "startup/enterpasswordwindow.h"
+#include "startup/startupwindow.h"
+
+namespace purgely {
+
+namespace {
+
+template <class W> void add(AppContext &context, WindowRegistry::EndOfLife endOfLife = {})
+{
+    context.windows.registerWindow(
+        QString::fromLatin1(W::Name), [&context] { return new W(context); },
+        std::move(endOfLife));
+}
+
+} // namespace
+
+void registerWindows(AppContext &context)
+{
+    add<StartUpWindow>(context);
+    add<EnterPasswordWindow>(context, [&context] { EnterPasswordWindow::endOfLife(context); });
+    add<MainWindow>(context);
+}
+
+} // namespace purgely

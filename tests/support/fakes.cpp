@@ -1,0 +1,34 @@
+#include "support/fakes.h"
+
+namespace purgely::test {
+
+int ScriptedMessageBoxes::showMessage(const QString &text, int code, const QString &title)
+{
+    shown.append({text, code, title});
+    if (whileShown)
+        whileShown(shown.constLast());
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    return code == MsgCode::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+}
+
+LaunchResult RecordingLauncher::launch(const QString &program, WindowStyle style)
+{
+    launched.append(program);
+    styles.append(style);
+    if (onLaunch)
+        onLaunch(program);
+    if (!forwardToSystem)
+        return {true, {}};
+    return m_system.launch(program, style);
+}
+
+LaunchResult RecordingLauncher::openInEditor(const QString &fileName)
+{
+    edited.append(fileName);
+    if (!forwardToSystem)
+        return {true, {}};
+    return m_system.openInEditor(fileName);
+}
+
+} // namespace purgely::test

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/launcher.h"
+#include "platform/messageboxes.h"
+#include "platform/programexit.h"
+#include "platform/sound.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace purgely::test {
+
+struct ShownMessage
+{
+    QString text;
+    int code = 0;
+    QString title;
+};
+
+// Answers message boxes from a script and records what was shown. With the
+// script used up it answers OK, or Yes to a Yes/No question.
+class ScriptedMessageBoxes final : public MessageBoxes
+{
+public:
+    int showMessage(const QString &text, int code, const QString &title) override;
+
+    QList<ShownMessage> shown;
+    QList<int> answers;
+    // Runs while a message is "open", as the user's time with it.
+    std::function<void(const ShownMessage &)> whileShown;
+};
+
+// Records the end of the program instead of ending the test.
+class RecordingExit final : public ProgramExit
+{
+public:
+    void EndProgramNow() override { ++calls; }
+    int calls = 0;
+};
+
+// Records every launch in order; hands it to the real launcher when asked,
+// so stub scripts really run.
+class RecordingLauncher final : public Launcher
+{
+public:
+    LaunchResult launch(const QString &program, WindowStyle style) override;
+    LaunchResult openInEditor(const QString &fileName) override;
+
+    QStringList launched;
+    QStringList edited;
+    QList<WindowStyle> styles;
+    bool forwardToSystem = true;
+    // Called at each launch, before it is forwarded.
+    std::function<void(const QString &)> onLaunch;
+
+private:
+    ProcessLauncher m_system;
+};
+
+class RecordingSound final : public SoundPlayer
+{
+public:
+    void play(const QString &fileName) override { played.append(fileName); }
+    QStringList played;
+};
+
+} // namespace purgely::test

@@ -1,0 +1,62 @@
+#include "support/testapp.h"
+
+#include "platform/appwindow.h"
+#include "startup/settingswarning.h"
+#include "startup/windowcatalog.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace purgely::test {
+
+namespace {
+QSettings rawStore()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrolan"),
+                     QStringLiteral("Purgely"));
+}
+} // namespace
+
+TestApp::TestApp()
+{
+    reportFailedWrites(settings, messages);
+    registerWindows(context);
+}
+
+TestApp::~TestApp()
+{
+    // Unload whatever the test left open, without unload steps reaching
+    // other windows that are already gone; then let deletions happen.
+    const QStringList open = windows.loadedWindows();
+    for (const QString &name : open) {
+        if (AppWindow *window = windows.loadedWindow(name))
+            delete window;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestApp::start()
+{
+    windows.window(QStringLiteral("StartUp"));
+}
+
+void TestApp::clearSettings()
+{
+    QSettings raw = rawStore();
+    raw.clear();
+    raw.sync();
+}
+
+void TestApp::store(const QString &key, const QString &value)
+{
+    QSettings raw = rawStore();
+    raw.setValue(key, value);
+    raw.sync();
+}
+
+QString TestApp::stored(const QString &key, const QString &absent) const
+{
+    return rawStore().value(key, absent).toString();
+}
+
+} // namespace purgely::test

@@ -1,0 +1,143 @@
+// Transparent window and frame icons, drawn on a 32 x 32 design grid and scaled
+// as vectors, so larger sizes get crisp detail rather than enlarged pixels.
+
+#include "artwork.h"
+#include "painting.h"
+#include "shapes.h"
+#include "writer.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace artwork {
+namespace {
+
+constexpr qreal kGrid = 32.0;
+
+// Paints on the 32-unit grid; `line` is the outline width in grid units.
+using IconPainter = void (*)(QPainter&, qreal line);
+
+struct Icon {
+    const char* file;
+    int size;
+    IconPainter paint;
+};
+
+const QColor kGreen(40, 180, 50);
+const QColor kDarkGreen(0, 80, 0);
+
+void purgelyIcon(QPainter& p, qreal line)
+{
+    shapes::cabinet(p, QRectF(3.5, 1.5, 18.0, 28.0), line);
+    shapes::arrowRight(p, QRectF(13.5, 15.5, 17.0, 13.0), kGreen, kDarkGreen, line);
+}
+
+void modesIcon(QPainter& p, qreal line)
+{
+    shapes::folder(p, QRectF(1.5, 12.5, 22.0, 17.0), line);
+    shapes::broom(p, QPointF(29.0, 1.5), QPointF(14.0, 28.0), 11.0, line);
+    shapes::sparkle(p, QPointF(26.5, 24.5), 4.5, QColor(255, 220, 60));
+    shapes::sparkle(p, QPointF(6.0, 6.0), 3.5, QColor(120, 200, 255));
+}
+
+void itemsIcon(QPainter& p, qreal line)
+{
+    const QRectF board(3.5, 2.5, 25.0, 28.0);
+    QLinearGradient hardboard(board.topLeft(), board.bottomRight());
+    hardboard.setColorAt(0.0, QColor(200, 140, 70));
+    hardboard.setColorAt(1.0, QColor(140, 85, 35));
+    p.setPen(outlinePen(QColor(70, 40, 10), line));
+    p.setBrush(hardboard);
+    p.drawRoundedRect(board, 2.0, 2.0);
+
+    p.setPen(outlinePen(QColor(90, 90, 100), line));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 5.5, 19.0, 23.0));
+
+    QLinearGradient metal(QPointF(0.0, 0.5), QPointF(0.0, 6.5));
+    metal.setColorAt(0.0, QColor(235, 235, 240));
+    metal.setColorAt(1.0, QColor(140, 140, 150));
+    p.setPen(outlinePen(QColor(50, 50, 60), line));
+    p.setBrush(metal);
+    p.drawRect(QRectF(11.5, 0.5, 9.0, 6.0));
+
+    const bool ticked[] = {true, true, false};
+    for (int row = 0; row < 3; ++row) {
+        const qreal top = 9.5 + row * 6.0;
+        p.setPen(outlinePen(QColor(40, 40, 50), line));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8.5, top, 5.0, 5.0));
+        shapes::textLines(p, QPointF(16.0, top + 2.0), 8.0, 0.0, 1, 1.5, QColor(60, 60, 80));
+        if (ticked[row]) {
+            QPainterPath tick;
+            tick.moveTo(9.5, top + 2.5);
+            tick.lineTo(11.0, top + 4.0);
+            tick.lineTo(14.5, top - 1.0);
+            shapes::doubleStroke(p, tick, 1.6, kGreen, kDarkGreen, line * 0.6);
+        }
+    }
+}
+
+void diskettesIcon(QPainter& p, qreal line)
+{
+    struct Disk {
+        QPointF topLeft;
+        QColor body;
+    };
+    const Disk stack[] = {
+        {{11.5, 0.5}, QColor(190, 40, 40)},
+        {{7.0, 5.5}, QColor(70, 70, 80)},
+        {{2.5, 10.5}, QColor(40, 80, 190)},
+    };
+    for (const Disk& disk : stack)
+        shapes::diskette(p, QRectF(disk.topLeft, QSizeF(19.0, 20.0)), disk.body, line);
+}
+
+void programOptionsIcon(QPainter& p, qreal line)
+{
+    shapes::gear(p, QPointF(12.5, 12.5), 11.5, 10, QColor(170, 182, 205), QColor(35, 40, 60), line);
+    shapes::gear(p, QPointF(23.5, 23.5), 7.5, 8, QColor(235, 185, 60), QColor(90, 55, 0), line);
+}
+
+void batchFilesIcon(QPainter& p, qreal line)
+{
+    shapes::page(p, QRectF(4.5, 1.5, 20.0, 28.0), 6.0, line);
+    shapes::textLines(p, QPointF(8.0, 9.0), 12.0, 3.0, 6, 1.0, QColor(40, 40, 120));
+    shapes::gear(p, QPointF(23.5, 23.5), 7.5, 8, QColor(170, 182, 205), QColor(35, 40, 60), line);
+}
+
+const Icon kIcons[] = {
+    {"purgely.png", 32, purgelyIcon},
+    {"purgely-128.png", 128, purgelyIcon},
+    {"modes.png", 32, modesIcon},
+    {"items.png", 32, itemsIcon},
+    {"diskettes.png", 32, diskettesIcon},
+    {"program-options.png", 32, programOptionsIcon},
+    {"batch-files.png", 32, batchFilesIcon},
+};
+
+QImage paintIcon(const Icon& icon)
+{
+    const qreal scale = icon.size / kGrid;
+    // One device pixel of outline at 32 px, growing gently (not linearly) for bigger icons.
+    const qreal line = std::max(1.0, icon.size / 48.0) / scale;
+
+    QImage image = canvas(QSize(icon.size, icon.size));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    icon.paint(p, line);
+    return image;
+}
+
+} // namespace
+
+void writeIcons(Writer& writer)
+{
+    for (const Icon& icon : kIcons)
+        writer.image(QStringLiteral("images/") + QString::fromLatin1(icon.file), paintIcon(icon));
+}
+
+} // namespace artwork
