@@ -6,6 +6,7 @@
 #include "writer.h"
 
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,9 +26,16 @@ struct Tile {
     QImage image;
 };
 
+QImage resized(const QImage& image, QSize size, Qt::TransformationMode mode)
+{
+    const QTransform stretch = QTransform::fromScale(qreal(size.width()) / image.width(),
+                                                     qreal(size.height()) / image.height());
+    return image.transformed(stretch, mode);
+}
+
 QImage zoomed(const QImage& image, QSize size)
 {
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return resized(image, size, Qt::FastTransformation);
 }
 
 QList<Tile> tilesFor(const Writer::Picture& picture)
@@ -36,7 +44,7 @@ QList<Tile> tilesFor(const Writer::Picture& picture)
     const QString dims = QStringLiteral(" (%1x%2)").arg(image.width()).arg(image.height());
     if (image.width() <= kLargeWidth)
         return {{picture.relativePath + dims, zoomed(image, image.size() * kZoom)}};
-    const QImage thumb = image.scaled(kThumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage thumb = resized(image, kThumbnail, Qt::SmoothTransformation);
     return {{picture.relativePath + dims + QStringLiteral(" 1:1"), image},
             {QStringLiteral("as %1x%2").arg(kThumbnail.width()).arg(kThumbnail.height()),
              zoomed(thumb, kThumbnail * kZoom)}};

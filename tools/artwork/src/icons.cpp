@@ -39,7 +39,7 @@ void modesIcon(QPainter& p, qreal line)
     shapes::folder(p, QRectF(1.5, 12.5, 22.0, 17.0), line);
     shapes::broom(p, QPointF(29.0, 1.5), QPointF(14.0, 28.0), 11.0, line);
     shapes::sparkle(p, QPointF(26.5, 24.5), 4.5, QColor(255, 220, 60));
-    shapes::sparkle(p, QPointF(6.0, 6.0), 3.5, QColor(120, 200, 255));
+    shapes::sparkle(p, QPointF(6.5, 6.5), 4.5, QColor(255, 220, 60));
 }
 
 void itemsIcon(QPainter& p, qreal line)
@@ -63,20 +63,16 @@ void itemsIcon(QPainter& p, qreal line)
     p.setBrush(metal);
     p.drawRect(QRectF(11.5, 0.5, 9.0, 6.0));
 
-    const bool ticked[] = {true, true, false};
     for (int row = 0; row < 3; ++row) {
-        const qreal top = 9.5 + row * 6.0;
-        p.setPen(outlinePen(QColor(40, 40, 50), line));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(8.5, top, 5.0, 5.0));
-        shapes::textLines(p, QPointF(16.0, top + 2.0), 8.0, 0.0, 1, 1.5, QColor(60, 60, 80));
-        if (ticked[row]) {
-            QPainterPath tick;
-            tick.moveTo(9.5, top + 2.5);
-            tick.lineTo(11.0, top + 4.0);
-            tick.lineTo(14.5, top - 1.0);
-            shapes::doubleStroke(p, tick, 1.6, kGreen, kDarkGreen, line * 0.6);
-        }
+        const qreal top = 9.0 + row * 7.0;
+        QPainterPath tick;
+        tick.moveTo(8.5, top + 2.0);
+        tick.lineTo(10.5, top + 4.5);
+        tick.lineTo(15.0, top - 0.5);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 140, 0), 2.2 * line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPath(tick);
+        shapes::textLines(p, QPointF(17.0, top + 2.0), 6.5, 0.0, 1, 1.5, QColor(60, 60, 80));
     }
 }
 

@@ -190,7 +190,7 @@ void broom(QPainter& p, QPointF handleTop, QPointF bristleTip, qreal bristleWidt
 {
     const QLineF axis(handleTop, bristleTip);
     const qreal length = axis.length();
-    const qreal handleWidth = bristleWidth * 0.16;
+    const qreal handleWidth = bristleWidth * 0.2;
     const qreal bandTop = length * 0.60;
     const qreal bandBottom = length * 0.68;
     const qreal neckWidth = bristleWidth * 0.42;
@@ -283,6 +283,8 @@ void diskette(QPainter& p, const QRectF& r, const QColor& body, qreal line)
     p.setPen(outlinePen(outline, line));
     p.setBrush(QColor(250, 250, 245));
     p.drawRect(label);
+    textLines(p, label.topLeft() + QPointF(label.width() * 0.18, label.height() * 0.3), label.width() * 0.64,
+              label.height() * 0.3, 2, line, QColor(120, 120, 160));
 }
 
 void doubleStroke(QPainter& p, const QPainterPath& path, qreal width, const QColor& light, const QColor& dark,

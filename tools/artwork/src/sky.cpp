@@ -25,8 +25,8 @@ struct Cloud {
 const Cloud kClouds[] = {
     {{190.0, 150.0}, {380.0, 120.0}, 40, 7},
     {{500.0, 300.0}, {300.0, 100.0}, 32, 11},
-    {{120.0, 390.0}, {220.0, 70.0}, 22, 23},
-    {{560.0, 90.0}, {160.0, 50.0}, 14, 31},
+    {{120.0, 390.0}, {220.0, 80.0}, 30, 23},
+    {{555.0, 85.0}, {170.0, 70.0}, 26, 5},
 };
 
 void paintSkyGradient(QPainter& p)
@@ -41,10 +41,12 @@ void paintSkyGradient(QPainter& p)
 void paintPuff(QPainter& p, QPointF centre, qreal radius, const QColor& colour)
 {
     QRadialGradient puff(centre, radius);
+    QColor middle = colour;
+    middle.setAlphaF(colour.alphaF() * 0.8);
     QColor edge = colour;
     edge.setAlpha(0);
     puff.setColorAt(0.0, colour);
-    puff.setColorAt(0.55, colour);
+    puff.setColorAt(0.45, middle);
     puff.setColorAt(1.0, edge);
     p.setPen(Qt::NoPen);
     p.setBrush(puff);

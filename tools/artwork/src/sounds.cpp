@@ -75,9 +75,19 @@ void strike(Signal& signal, const Note& note, std::initializer_list<Partial> par
     }
 }
 
-// Removes any DC offset, scales to `peak` and fades the tail to exactly zero.
-void finish(Signal& signal, double peak, double fadeSeconds)
+// Raised-cosine ramp: 0 at the very edge, 1 from `length` samples inwards.
+double edgeRamp(size_t distanceFromEdge, size_t length)
 {
+    if (distanceFromEdge >= length)
+        return 1.0;
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * double(distanceFromEdge) / double(length));
+}
+
+// Removes any DC offset, scales to `peak` and ramps both ends to exactly zero,
+// so the sound neither starts nor stops with a step.
+void finish(Signal& signal, double peak, double fadeOutSeconds)
+{
+    constexpr double kFadeInSeconds = 0.0003;
     double mean = 0.0;
     for (double s : signal)
         mean += s;
@@ -87,11 +97,11 @@ void finish(Signal& signal, double peak, double fadeSeconds)
         s -= mean;
         largest = std::max(largest, std::abs(s));
     }
-    const auto fade = static_cast<size_t>(fadeSeconds * kSampleRate);
+    const auto fadeIn = static_cast<size_t>(kFadeInSeconds * kSampleRate);
+    const auto fadeOut = static_cast<size_t>(fadeOutSeconds * kSampleRate);
     for (size_t i = 0; i < signal.size(); ++i) {
         const size_t left = signal.size() - 1 - i;
-        const double tail = left < fade ? 0.5 - 0.5 * std::cos(std::numbers::pi * double(left) / double(fade)) : 1.0;
-        signal[i] *= tail * peak / largest;
+        signal[i] *= edgeRamp(i, fadeIn) * edgeRamp(left, fadeOut) * peak / largest;
     }
 }
 
@@ -111,7 +121,7 @@ Signal chime()
                                               {4.2, 0.05, 0.03}};
     strike(signal, {0.0, 1318.5, 0.8}, bell, 0.004);   // E6
     strike(signal, {0.14, 1046.5, 1.0}, bell, 0.004);  // C6
-    finish(signal, 0.6, 0.06);
+    finish(signal, 0.6, 0.1);
     return signal;
 }
 

@@ -119,14 +119,14 @@ void paintTray(QPainter& p)
     p.setPen(outlinePen(kOutline, kLine));
     for (int i = 0; i < 3; ++i) {
         p.setBrush(i == 0 ? QColor(250, 250, 250) : QColor(225, 228, 235));
-        p.drawRect(QRectF(146.5, 163.5 - i * 3.0, 28.0, 3.0));
+        p.drawRect(QRectF(155.5, 163.5 - i * 3.0, 22.0, 3.0));
     }
-    p.setBrush(vertical(140.0, 160.0, QColor(90, 120, 200), QColor(40, 60, 130)));
-    p.drawRect(QRectF(25.5, 152.5, 12.0, 16.0));
+    p.setBrush(vertical(152.0, 168.0, QColor(90, 120, 200), QColor(40, 60, 130)));
+    p.drawRect(QRectF(141.5, 154.5, 10.0, 14.0));
     p.setPen(QPen(QColor(200, 40, 40), 2.0));
-    p.drawLine(QPointF(29.0, 152.0), QPointF(27.0, 141.0));
+    p.drawLine(QPointF(144.5, 154.0), QPointF(142.5, 143.0));
     p.setPen(QPen(QColor(240, 200, 40), 2.0));
-    p.drawLine(QPointF(33.0, 152.0), QPointF(35.5, 143.0));
+    p.drawLine(QPointF(148.5, 154.0), QPointF(151.0, 145.0));
 }
 
 void paintBin(QPainter& p)
@@ -186,18 +186,18 @@ void paintShadowedText(QPainter& p, const QFont& font, QPoint baseline, const QS
 
 void paintTitle(QPainter& p)
 {
-    paintShadowedText(p, uiFont(30, QFont::Bold), QPoint(kTextLeft, 92), QStringLiteral("Helvane"),
+    paintShadowedText(p, uiFont(30, QFont::Bold), QPoint(kTextLeft, 80), QStringLiteral("Helvane"),
                       QColor(170, 200, 240));
-    paintShadowedText(p, uiFont(46, QFont::Bold), QPoint(kTextLeft - 2, 140), QStringLiteral("Purgely"),
+    paintShadowedText(p, uiFont(46, QFont::Bold), QPoint(kTextLeft - 2, 128), QStringLiteral("Purgely"),
                       Qt::white);
 
     // An accent rule in the colours of a classic title bar.
     QLinearGradient bar(QPointF(kTextLeft, 0.0), QPointF(kSplashSize.width() - 16.0, 0.0));
     bar.setColorAt(0.0, QColor(0, 0, 128));
     bar.setColorAt(1.0, QColor(16, 132, 208));
-    p.fillRect(QRectF(kTextLeft, 152.0, kSplashSize.width() - 16.0 - kTextLeft, 4.0), bar);
+    p.fillRect(QRectF(kTextLeft, 140.0, kSplashSize.width() - 16.0 - kTextLeft, 4.0), bar);
 
-    paintShadowedText(p, uiFont(15), QPoint(kTextLeft, 177), QStringLiteral("Desktop clean-up utility"),
+    paintShadowedText(p, uiFont(15), QPoint(kTextLeft, 166), QStringLiteral("Desktop clean-up utility"),
                       QColor(225, 225, 230));
 
     const QFont small = uiFont(12);
@@ -214,8 +214,8 @@ void writeSplash(Writer& writer)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     paintBackground(p);
-    shapes::broom(p, QPointF(12.0, 96.0), QPointF(52.0, kFloorY + 0.5), 30.0, kLine);
     paintDesk(p);
+    shapes::broom(p, QPointF(46.0, 104.0), QPointF(20.0, kFloorY + 0.5), 28.0, kLine);
     paintMonitor(p);
     paintTray(p);
     paintBin(p);
