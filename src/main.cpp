@@ -3,9 +3,27 @@
 #include <QApplication>
 #include <QIcon>
 
+namespace {
+
+bool hasStyleArgument(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-style" || argument.startsWith("-style="))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The windows are laid out to the pixel for the classic look; a style
+    // the user asks for (-style, QT_STYLE_OVERRIDE) still wins.
+    if (!qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") && !hasStyleArgument(argc, argv))
+        QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setOrganizationName(QStringLiteral("Kestrolan"));
     QApplication::setApplicationName(QStringLiteral("Purgely"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/purgely.png")));

@@ -3,10 +3,26 @@
 #include "platform/appwindow.h"
 #include "startup/windownames.h"
 
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
 namespace purgely {
 
 struct AppContext;
+struct CleanItem;
+class StatusLine;
+class Toolbar;
 
+// The three clean modes, one option button each.
+enum class CleanMode { DeleteAll, SelectedItems, SearchDrives };
+
+// The main window: the ten clean-up items under their stored names, the clean
+// modes, the date of the last clean-up and the toolbar. It starts a clean-up
+// run or the finder; the work itself is done elsewhere.
 class MainWindow : public AppWindow
 {
     Q_OBJECT
@@ -15,12 +31,45 @@ public:
 
     explicit MainWindow(AppContext &context);
 
+    CleanMode cleanMode() const;
+    // The tick of one of items 1 to 9: 0 unticked, 1 ticked, 2 greyed.
+    int itemValue(const CleanItem &item) const;
+    void setItemCaption(const CleanItem &item, const QString &caption);
+    QString itemCaption(const CleanItem &item) const;
+    // Sets every item's caption from its stored name.
+    void showStoredItemNames();
+    void setCleanDate(const QString &text);
+
+    void continueCleanup();
+    void checkAll();
+    void uncheckAll();
+
 protected:
     void loadWindow() override;
     void unloadWindow() override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void createModeFrame();
+    void createDateFrame();
+    void createItemFrame();
+    void restoreSelections();
+    void enterMode(CleanMode mode);
+    void setAllTicks(bool ticked);
+    QCheckBox *checkBox(const CleanItem &item) const;
+
     AppContext &m_context;
+    Toolbar *m_toolbar = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QRadioButton *Option1 = nullptr;
+    QRadioButton *Option2 = nullptr;
+    QRadioButton *Option3 = nullptr;
+    QLabel *Label6 = nullptr;
+    std::array<QCheckBox *, 9> m_checks{}; // Check1 to Check9
+    StatusLine *StatusBar1 = nullptr;
 };
 
 } // namespace purgely

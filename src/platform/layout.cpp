@@ -12,6 +12,12 @@ QFont arialFont(qreal points, bool bold)
     return font;
 }
 
+void chainTabOrder(const QList<QWidget *> &widgets)
+{
+    for (qsizetype i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
 void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientArea)
 {
     Qt::WindowFlags flags;

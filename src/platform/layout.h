@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -35,6 +36,9 @@ struct WindowFrame
 // twipsRect() gives it: the top-left corner is that of the client area, not of
 // the frame around it.
 void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientArea);
+
+// Sets the tab order: each widget is followed by the next one.
+void chainTabOrder(const QList<QWidget *> &widgets);
 
 // Names a control after its role and puts it at a place given in twips.
 template <class Control>

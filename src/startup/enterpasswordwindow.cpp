@@ -33,8 +33,7 @@ EnterPasswordWindow::EnterPasswordWindow(AppContext &context)
     setPointer(Text1, Pointer::IBeam);
     Command1 = placeControl(new QPushButton(tr("&OK"), this), "Command1", 3120, 90, 1230, 315);
     Command2 = placeControl(new QPushButton(tr("&Cancel"), this), "Command2", 3120, 510, 1230, 315);
-    setTabOrder(Text1, Command1);
-    setTabOrder(Command1, Command2);
+    chainTabOrder({Text1, Command1, Command2});
     setDefaultButton(Command1);
     setKeepsActivation(true);
 

@@ -1,6 +1,9 @@
 #include "startup/windowcatalog.h"
 
 #include "mainwin/mainwindow.h"
+#include "options/optionsdialog.h"
+#include "options/passworddialog.h"
+#include "run/progressdialog.h"
 #include "platform/windowregistry.h"
 #include "startup/appcontext.h"
 #include "startup/enterpasswordwindow.h"
@@ -24,6 +27,9 @@ void registerWindows(AppContext &context)
     add<StartUpWindow>(context);
     add<EnterPasswordWindow>(context, [&context] { EnterPasswordWindow::endOfLife(context); });
     add<MainWindow>(context);
+    add<OptionsDialog>(context);
+    add<PasswordDialog>(context);
+    add<ProgressDialog>(context);
 }
 
 } // namespace purgely

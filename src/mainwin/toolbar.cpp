@@ -1,0 +1,107 @@
+#include "mainwin/toolbar.h"
+
+#include "mainwin/mainwindow.h"
+#include "platform/layout.h"
+#include "platform/picturebox.h"
+#include "platform/programexit.h"
+#include "platform/sound.h"
+#include "platform/windowregistry.h"
+#include "startup/appcontext.h"
+#include "startup/windownames.h"
+
+namespace purgely {
+
+namespace {
+
+struct ButtonSpec
+{
+    const char *name; // colour picture; the grey one adds "BW"
+    const char *picture;
+    int left;  // twips
+    int width; // twips
+    Toolbar::Action action;
+    bool clickSound;
+};
+
+constexpr int kTop = 75;
+constexpr int kHeight = 660;
+
+constexpr ButtonSpec kButtons[] = {
+    {"imgExit", "exit", 135, 750, Toolbar::Action::Exit, true},
+    {"imgContinue", "continue", 930, 750, Toolbar::Action::Continue, true},
+    {"imgAdvanced", "advanced", 1755, 750, Toolbar::Action::Advanced, true},
+    {"imgAbout", "about", 2550, 750, Toolbar::Action::About, true},
+    {"imgHelp", "help", 3315, 750, Toolbar::Action::Help, true},
+    {"imgCheck", "check", 4215, 900, Toolbar::Action::CheckAll, false},
+    {"imgUncheck", "uncheck", 5250, 900, Toolbar::Action::UncheckAll, false},
+};
+
+QString pictureResource(const char *picture, const char *suffix)
+{
+    return QStringLiteral(":/images/toolbar/%1%2.png")
+        .arg(QLatin1String(picture), QLatin1String(suffix));
+}
+
+} // namespace
+
+Toolbar::Toolbar(AppContext &context, MainWindow &window)
+    : QObject(&window), m_context(context), m_window(window)
+{
+    for (const ButtonSpec &spec : kButtons) {
+        // The colour face is made first so the grey face lies in front of it.
+        auto *colour = placeControl(new PictureBox(pictureResource(spec.picture, ""), false, &window),
+                                    spec.name, spec.left, kTop, spec.width, kHeight);
+        auto *grey = placeControl(new PictureBox(pictureResource(spec.picture, "_bw"), false, &window),
+                                  (QByteArray(spec.name) + "BW").constData(), spec.left, kTop,
+                                  spec.width, kHeight);
+        m_buttons.append({colour, grey, spec.action, spec.clickSound});
+        const int index = int(m_buttons.size()) - 1;
+        connect(grey, &PictureBox::pointerMoved, this, [this, index] { uncover(index); });
+        connect(colour, &PictureBox::clicked, this, [this, index] { run(m_buttons[index]); });
+    }
+}
+
+void Toolbar::showAllGreyFaces()
+{
+    for (const Button &button : std::as_const(m_buttons))
+        button.grey->show();
+}
+
+void Toolbar::uncover(int index)
+{
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i].grey->setVisible(i != index);
+}
+
+void Toolbar::run(const Button &button)
+{
+    // Continue plays the click itself, before its own checks.
+    if (button.clickSound && button.action != Action::Continue)
+        m_context.sound.play(QStringLiteral("click.wav"));
+
+    switch (button.action) {
+    case Action::Exit:
+        m_context.exit.EndProgramNow();
+        break;
+    case Action::Continue:
+        m_window.continueCleanup();
+        break;
+    case Action::Advanced:
+        m_context.windows.show(QString::fromLatin1(WindowName::Options));
+        break;
+    case Action::About:
+        m_context.windows.show(QString::fromLatin1(WindowName::About));
+        break;
+    case Action::Help:
+        m_context.windows.show(QString::fromLatin1(WindowName::Help));
+        break;
+    case Action::CheckAll:
+        m_window.checkAll();
+        break;
+    case Action::UncheckAll:
+        m_window.uncheckAll();
+        break;
+    }
+}
+
+} // namespace purgely

@@ -1,0 +1,121 @@
+#include "options/itemeditor.h"
+
+#include "mainwin/cleanitem.h"
+#include "mainwin/mainwindow.h"
+#include "platform/launcher.h"
+#include "platform/layout.h"
+#include "platform/messageboxes.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "platform/richtextbox.h"
+#include "platform/windowregistry.h"
+#include "startup/appcontext.h"
+#include "startup/settingsstore.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace purgely {
+
+ItemEditor::ItemEditor(AppContext &context, QWidget *dialog)
+    : QGroupBox(tr("Check Box Options"), dialog), m_context(context)
+{
+    placeControl(this, "Frame1", 135, 60, 4455, 4395);
+    placeControl(new PictureBox(QStringLiteral(":/images/batch-files.png"), false, this), "Image1",
+                 165, 300, 480, 480);
+    Label2 = placeControl(new QLabel(tr("Items:"), this), "Label2", 960, 510, 480, 255);
+    Combo1 = placeControl(new QComboBox(this), "Combo1", 1470, 480, 2775, 330);
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    for (const CleanItem &item : cleanItems())
+        Combo1->addItem(item.entry());
+    Label1 = placeControl(new QLabel(tr("New Name:"), this), "Label1", 900, 930, 915, 270);
+    TextBox2 = placeControl(new QLineEdit(this), "TextBox2", 1830, 885, 2415, 315);
+    setPointer(TextBox2, Pointer::IBeam);
+    Label3 = placeControl(new QLabel(tr("Batch File Command:"), this), "Label3", 180, 1305, 810, 465);
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TextBox = placeControl(new RichTextBox(this), "TextBox", 1020, 1260, 3225, 2430);
+    // What is typed here would never be stored or used, so it is not offered.
+    TextBox->setReadOnly(true);
+    TextBox->setPlainText(item1BatchText());
+    Command5 = placeControl(new QPushButton(tr("&Edit Selected Batch File"), this), "Command5", 495,
+                            3945, 2010, 315);
+    Command3 = placeControl(new QPushButton(tr("&Restore Defaults"), this), "Command3", 2550, 3945,
+                            1575, 315);
+
+    connect(Combo1, &QComboBox::activated, this, &ItemEditor::pickEntry);
+    connect(Command5, &QPushButton::clicked, this, &ItemEditor::editBatchFile);
+    connect(Command3, &QPushButton::clicked, this, &ItemEditor::restoreDefaults);
+}
+
+QList<QWidget *> ItemEditor::tabStopsBeforeSwitches() const
+{
+    return {TextBox2, Combo1, TextBox};
+}
+
+QList<QWidget *> ItemEditor::tabStopsAfterSwitches() const
+{
+    return {Command5, Command3};
+}
+
+void ItemEditor::showFirstItem()
+{
+    TextBox2->setText(m_context.settings.read(cleanItems().front().name));
+}
+
+const CleanItem *ItemEditor::currentEntry() const
+{
+    return findByComboEntry(Combo1->currentText());
+}
+
+void ItemEditor::pickEntry()
+{
+    const CleanItem *entry = currentEntry();
+    if (!entry)
+        return;
+    const QString failure = TextBox->loadFile(entry->batch());
+    if (!failure.isEmpty()) {
+        m_context.messages.showMessage(
+            tr("The batch file \"%1\" could not be shown: %2.").arg(entry->batch(), failure),
+            MsgCode::Exclamation, tr("Error!!!"));
+        return;
+    }
+    TextBox2->setText(m_context.settings.read(entry->name));
+}
+
+void ItemEditor::editBatchFile()
+{
+    const CleanItem *entry = currentEntry();
+    if (!entry)
+        return;
+    const LaunchResult result = m_context.launcher.openInEditor(entry->batch());
+    if (!result.started) {
+        m_context.messages.showMessage(
+            tr("The batch file \"%1\" could not be opened for editing: %2.")
+                .arg(entry->batch(), result.error),
+            MsgCode::Exclamation, tr("Error!!!"));
+    }
+}
+
+void ItemEditor::restoreDefaults()
+{
+    for (const CleanItem &item : cleanItems())
+        m_context.settings.write(item.name, item.name.defaultValue());
+    if (auto *main = m_context.windows.get<MainWindow>()) {
+        for (const CleanItem &item : cleanItems())
+            main->setItemCaption(item, item.name.defaultValue());
+    }
+    if (const CleanItem *entry = currentEntry())
+        TextBox2->setText(entry->name.defaultValue());
+}
+
+void ItemEditor::saveName()
+{
+    if (const CleanItem *entry = currentEntry())
+        m_context.settings.write(entry->name, TextBox2->text());
+}
+
+} // namespace purgely

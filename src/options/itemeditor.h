@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QGroupBox>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace purgely {
+
+struct AppContext;
+struct CleanItem;
+class RichTextBox;
+
+// The options dialog's frame "Check Box Options": pick a clean-up item, see
+// its stored name and its batch file, rename it (stored by the dialog's OK),
+// open its batch file in a text editor, or restore all default names.
+class ItemEditor : public QGroupBox
+{
+    Q_OBJECT
+public:
+    ItemEditor(AppContext &context, QWidget *dialog);
+
+    // As the dialog comes into existence: the first item's stored name.
+    void showFirstItem();
+    // The dialog's OK: the name box under the current entry's key.
+    void saveName();
+
+    QList<QWidget *> tabStopsBeforeSwitches() const;
+    QList<QWidget *> tabStopsAfterSwitches() const;
+
+private:
+    // The entry whose text the item list holds exactly, or null.
+    const CleanItem *currentEntry() const;
+    void pickEntry();
+    void editBatchFile();
+    void restoreDefaults();
+
+    AppContext &m_context;
+    QLabel *Label2 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *TextBox2 = nullptr;
+    QLabel *Label3 = nullptr;
+    RichTextBox *TextBox = nullptr;
+    QPushButton *Command5 = nullptr;
+    QPushButton *Command3 = nullptr;
+};
+
+} // namespace purgely

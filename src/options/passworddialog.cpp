@@ -1,0 +1,110 @@
+#include "options/passworddialog.h"
+
+#include "options/optionsdialog.h"
+#include "platform/layout.h"
+#include "platform/messageboxes.h"
+#include "platform/pointer.h"
+#include "platform/windowregistry.h"
+#include "startup/appcontext.h"
+#include "startup/passwordhash.h"
+#include "startup/settingsstore.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace purgely {
+
+namespace {
+
+constexpr int kPasswordLength = 9;
+
+QLineEdit *makePasswordBox(QWidget *parent, const char *name, int left, int top)
+{
+    auto *box = placeControl(new QLineEdit(parent), name, left, top, 3405, 315);
+    box->setEchoMode(QLineEdit::Password);
+    box->setMaxLength(kPasswordLength);
+    setPointer(box, Pointer::IBeam);
+    return box;
+}
+
+} // namespace
+
+PasswordDialog::PasswordDialog(AppContext &context)
+    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
+{
+    // Taller than the note alone would need: the note about hashing wraps
+    // onto a second line, with the rule under it.
+    placeWindow(this, WindowFrame{Border::FixedSingle}, twipsRect(1140, 1515, 5760, 1515));
+    setWindowTitle(tr("Change/Add Password"));
+
+    Label1 = placeControl(new QLabel(tr("Enter Password:"), this), "Label1", 120, 150, 1605, 315);
+    Text1 = makePasswordBox(this, "Text1", 1410, 120);
+    Label2 = placeControl(new QLabel(tr("Enter Again For Verification:"), this), "Label2", 120, 570,
+                          2055, 225);
+    Text2 = makePasswordBox(this, "Text2", 2220, 510);
+    Label3 = placeControl(new QLabel(tr("Note: Only a one-way hash of this password is stored."),
+                                     this),
+                          "Label3", 120, 945, 2865, 420);
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *line = placeControl(new QFrame(this), "Line1", 120, 1395, 330, 15);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    Command1 = placeControl(new QPushButton(tr("&Change"), this), "Command1", 3135, 885, 1245, 330);
+    Command2 = placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 4440, 885, 1185, 330);
+    setDefaultButton(Command1);
+    chainTabOrder({Text1, Text2, Command1, Command2});
+    setKeepsActivation(true);
+
+    connect(Command1, &QPushButton::clicked, this, &PasswordDialog::changePassword);
+    connect(Command2, &QPushButton::clicked, this, &PasswordDialog::closeAndReturn);
+}
+
+void PasswordDialog::changePassword()
+{
+    const QString password = Text1->text();
+    if (Text2->text() != password) {
+        m_context.messages.showMessage(tr("Your two passwords don't match. Try again."),
+                                       MsgCode::Stop, tr("Error!!!"));
+    } else if (storePassword(password)) {
+        m_context.messages.showMessage(tr("Your password has been successfully changed."),
+                                       MsgCode::Information, tr("Message"));
+        if (auto *options = registry().get<OptionsDialog>())
+            options->tickPasswordProtected();
+    }
+    closeAndReturn();
+}
+
+bool PasswordDialog::storePassword(const QString &password)
+{
+    // The empty text means "no password" and is stored as it is.
+    if (password.isEmpty()) {
+        m_context.settings.write(keys::Password, password);
+        return true;
+    }
+    const auto hashed = PasswordHash::hash(password);
+    if (!hashed) {
+        m_context.messages.showMessage(
+            tr("Your password could not be stored: there was not enough memory to protect it."),
+            MsgCode::Stop, tr("Error!!!"));
+        return false;
+    }
+    m_context.settings.write(keys::Password, *hashed);
+    return true;
+}
+
+void PasswordDialog::closeAndReturn()
+{
+    registry().unload(QString::fromLatin1(Name));
+    registry().show(QString::fromLatin1(WindowName::Options));
+}
+
+void PasswordDialog::unloadWindow()
+{
+    if (!registry().isUnloading(QString::fromLatin1(WindowName::Main)))
+        registry().show(QString::fromLatin1(WindowName::Options));
+}
+
+} // namespace purgely

@@ -1,0 +1,28 @@
+#include "statusline.h"
+
+#include "layout.h"
+
+#include <QLabel>
+
+namespace purgely {
+
+StatusLine::StatusLine(const QString &text, int heightTwips, QWidget *window)
+    : QStatusBar(window), m_text(new QLabel(text, this))
+{
+    setSizeGripEnabled(false);
+    addWidget(m_text, 1);
+    const int height = twips(heightTwips);
+    setGeometry(0, window->height() - height, window->width(), height);
+}
+
+QString StatusLine::text() const
+{
+    return m_text->text();
+}
+
+void StatusLine::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+} // namespace purgely

@@ -1,0 +1,127 @@
+#include "run/progressdialog.h"
+
+#include "mainwin/cleanitem.h"
+#include "mainwin/mainwindow.h"
+#include "platform/launcher.h"
+#include "platform/layout.h"
+#include "platform/messageboxes.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "platform/statusline.h"
+#include "platform/windowregistry.h"
+#include "run/cleandate.h"
+#include "startup/appcontext.h"
+#include "startup/settingsstore.h"
+
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace purgely {
+
+ProgressDialog::ProgressDialog(AppContext &context)
+    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
+{
+    placeWindow(this, WindowFrame{Border::FixedSingle}, twipsRect(600, 1785, 7860, 1815));
+    setWindowTitle(tr("Progress..."));
+
+    Frame1 = placeControl(new QGroupBox(tr("Progress"), this), "Frame1", 90, 90, 7650, 1320);
+    placeControl(new PictureBox(QStringLiteral(":/images/diskettes.png"), false, Frame1), "Image1",
+                 165, 285, 480, 480);
+    Bar = placeControl(new QProgressBar(Frame1), "Bar", 810, 270, 6750, 360);
+    Bar->setRange(0, 100);
+    Bar->setValue(0);
+    Bar->setTextVisible(false);
+    Command2 = placeControl(new QPushButton(tr("&Start"), this), "Command2", 270, 1000, 1155, 315);
+    Command3 = placeControl(new QPushButton(tr("&Done"), this), "Command3", 270, 1000, 1155, 315);
+    Command3->hide();
+    setDefaultButton(Command3);
+    Command1 = placeControl(new QPushButton(tr("&Cancel"), this), "Command1", 1455, 1000, 1110, 315);
+    chainTabOrder({Command1, Command2, Command3});
+    StatusBar1 = new StatusLine(
+        tr("Click on 'Start' to start your cleanup operation. To abort, press 'Cancel'."), 315, this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+
+    connect(Command2, &QPushButton::clicked, this, &ProgressDialog::startCleanup);
+    connect(Command3, &QPushButton::clicked, this, &ProgressDialog::finishCleanup);
+    connect(Command1, &QPushButton::clicked, this, &ProgressDialog::unloadSelf);
+}
+
+void ProgressDialog::loadWindow()
+{
+    Command1->setFocus();
+    if (m_context.settings.readInteger(keys::Confirm) != 1)
+        return;
+    const int answer = m_context.messages.showMessage(
+        tr("Are you sure you want to cleanup the files on your system?"), MsgCode::YesNo,
+        tr("Confirmation"));
+    if (answer == MsgAnswer::No)
+        Command2->setEnabled(false);
+}
+
+void ProgressDialog::startCleanup()
+{
+    Command1->setEnabled(false);
+    auto *main = registry().get<MainWindow>();
+    const CleanMode mode = main->cleanMode();
+    QStringList failures;
+    if (mode == CleanMode::SelectedItems) {
+        setPointer(this, Pointer::Hourglass);
+        for (const CleanItem &item : tickItems()) {
+            if (main->itemValue(item) != 1)
+                continue;
+            launchBatchFile(item.batch(), failures);
+            Bar->setValue(item.progressStep);
+        }
+    } else if (mode == CleanMode::DeleteAll) {
+        launchBatchFile(deleteAllItem().batch(), failures);
+        Bar->setValue(deleteAllItem().progressStep);
+    }
+    Command2->hide();
+    Command3->show();
+    setPointer(this, Pointer::Arrow);
+    Bar->setValue(100);
+    StatusBar1->setText(tr("You are now done your cleanup operation. To exit, click 'Done' and "
+                           "then click 'Exit' on the main window."));
+
+    // The run itself has gone as far as it can; what could not be started is
+    // told once, so that no failure passes for a clean-up.
+    if (!failures.isEmpty()) {
+        m_context.messages.showMessage(
+            tr("These batch files could not be started, so their items were not cleaned up:\n\n%1")
+                .arg(failures.join(QLatin1Char('\n'))),
+            MsgCode::Exclamation, tr("Error!!!"));
+    }
+}
+
+void ProgressDialog::launchBatchFile(const QString &batchFile, QStringList &failures)
+{
+    const LaunchResult result = m_context.launcher.launch(batchFile, WindowStyle::MinimizedWithFocus);
+    if (!result.started)
+        failures.append(QStringLiteral("%1: %2").arg(batchFile, result.error));
+}
+
+void ProgressDialog::finishCleanup()
+{
+    const QString date = formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::CleanupRun);
+    auto *main = registry().get<MainWindow>();
+    main->setCleanDate(date);
+    m_context.settings.write(keys::CleanDate, date);
+    if (m_context.settings.isFlagSet(keys::SaveSettings, 1)) {
+        // Ticked items first, then unticked ones; a greyed box stores nothing.
+        for (const int value : {1, 0}) {
+            for (const CleanItem &item : tickItems()) {
+                if (main->itemValue(item) == value)
+                    m_context.settings.write(item.selection(), QString::number(value));
+            }
+        }
+    }
+    unloadSelf();
+}
+
+void ProgressDialog::unloadSelf()
+{
+    registry().unload(QString::fromLatin1(Name));
+}
+
+} // namespace purgely

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/appwindow.h"
+#include "startup/windownames.h"
+
+class QGroupBox;
+class QProgressBar;
+class QPushButton;
+
+namespace purgely {
+
+struct AppContext;
+class StatusLine;
+
+// Carries out a clean-up: launches the batch file of every ticked item (or
+// the delete-all item's) in item order without waiting, moving the bar to
+// each item's fixed step, then records the date and, when asked, the ticks.
+// The bar shows how far the launching has got, not the cleaning.
+class ProgressDialog : public AppWindow
+{
+    Q_OBJECT
+public:
+    static constexpr const char *Name = WindowName::Progress;
+
+    explicit ProgressDialog(AppContext &context);
+
+protected:
+    void loadWindow() override;
+
+private:
+    void startCleanup();
+    void finishCleanup();
+    void unloadSelf();
+    // Launches one batch file; a failure is kept for the report at the end.
+    void launchBatchFile(const QString &batchFile, QStringList &failures);
+
+    AppContext &m_context;
+    QGroupBox *Frame1 = nullptr;
+    QProgressBar *Bar = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    StatusLine *StatusBar1 = nullptr;
+};
+
+} // namespace purgely
