@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The installed launcher starts the program in the user's own Purgely folder,
+# with the delivered files copied there once and the user's edits kept.
+set -euo pipefail
+launcher=$1
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+program_dir=$work/program
+mkdir -p "$program_dir"
+printf 'delivered\n' > "$program_dir/2.bat"
+printf 'RIFF' > "$program_dir/click.wav"
+# A stand-in for the program that records where and how it was started.
+cat > "$program_dir/purgely" <<STUB
+#!/bin/sh
+pwd > "$work/started-in"
+echo "\$@" > "$work/arguments"
+STUB
+chmod +x "$program_dir/purgely"
+
+export PURGELY_PROGRAM_DIR=$program_dir XDG_DATA_HOME=$work/data
+user_dir=$work/data/Purgely
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$launcher" -style fusion
+[ "$(cat "$work/started-in")" = "$user_dir" ] || fail "started in $(cat "$work/started-in")"
+[ "$(cat "$work/arguments")" = "-style fusion" ] || fail "arguments not passed on"
+[ "$(cat "$user_dir/2.bat")" = delivered ] || fail "batch file not copied"
+[ -f "$user_dir/click.wav" ] || fail "sound not copied"
+
+printf 'edited by the user\n' > "$user_dir/2.bat"
+rm "$user_dir/click.wav"
+"$launcher"
+[ "$(cat "$user_dir/2.bat")" = "edited by the user" ] || fail "user's batch file overwritten"
+[ -f "$user_dir/click.wav" ] || fail "a missing file is not copied again"
+echo "launcher: 1 passed, 0 failed"
