@@ -5,7 +5,7 @@
 #include "options/optionsdialog.h"
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
-#include "platform/optionbutton.h"
+#include "platform/wrappedbuttons.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "platform/sound.h"
@@ -106,7 +106,7 @@ void MainWindow::createItemFrame()
         // Items 1 to 7 lie on the window in front of the frame; 8 and 9 are
         // the frame's own.
         QWidget *parent = index < kChecksOnWindow ? static_cast<QWidget *>(this) : Frame1;
-        m_checks[std::size_t(index)] = placeControl(new QCheckBox(parent), item.control, place.left,
+        m_checks[std::size_t(index)] = placeControl(new CheckBox(parent), item.control, place.left,
                                                     place.top, place.width, place.height);
     }
     for (std::size_t i = 0; i < kChecksOnWindow; ++i)

@@ -6,6 +6,7 @@
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
 #include "platform/picturebox.h"
+#include "platform/wrappedbuttons.h"
 #include "platform/windowregistry.h"
 #include "startup/appcontext.h"
 #include "startup/settingsstore.h"
@@ -61,13 +62,13 @@ void OptionsDialog::createProgramOptions()
     Frame2 = placeControl(new QGroupBox(tr("Program Options"), this), "Frame2", 4740, 60, 2595, 3810);
     placeControl(new PictureBox(QStringLiteral(":/images/program-options.png"), false, Frame2),
                  "Image2", 165, 255, 480, 480);
-    Check1 = placeControl(new QCheckBox(tr("Save Settings After Cleanup"), Frame2), "Check1", 225,
+    Check1 = placeControl(new CheckBox(tr("Save Settings After Cleanup"), Frame2), "Check1", 225,
                           795, 1755, 435);
-    Check2 = placeControl(new QCheckBox(tr("Disable Startup Splash Screen"), Frame2), "Check2", 225,
+    Check2 = placeControl(new CheckBox(tr("Disable Startup Splash Screen"), Frame2), "Check2", 225,
                           1335, 1935, 435);
-    Check4 = placeControl(new QCheckBox(tr("Confirm Deletion"), Frame2), "Check4", 225, 1860, 1980,
+    Check4 = placeControl(new CheckBox(tr("Confirm Deletion"), Frame2), "Check4", 225, 1860, 1980,
                           405);
-    Check3 = placeControl(new QCheckBox(tr("Password Protected"), Frame2), "Check3", 225, 2385,
+    Check3 = placeControl(new CheckBox(tr("Password Protected"), Frame2), "Check3", 225, 2385,
                           1875, 300);
     cmdPassword = placeControl(new QPushButton(tr("&Change..."), Frame2), "cmdPassword", 270, 2700,
                                1335, 315);

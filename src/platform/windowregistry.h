@@ -41,6 +41,7 @@ public:
     void show(const QString &name);
     void unload(const QString &name);
 
+    bool isRegistered(const QString &name) const { return m_catalog.contains(name); }
     bool isLoaded(const QString &name) const;
     // The loaded window without loading it; null when it is not loaded.
     AppWindow *loadedWindow(const QString &name) const;
