@@ -90,6 +90,8 @@ void MainWindow::createDateFrame()
                           2805, 855);
     Label6 = placeControl(new QLabel(tr("Unknown"), Frame3), "Label6", 120, 270, 2475, 525);
     Label6->setFont(arialFont(9.75, true));
+    // The stored date is shown as it is, even text that looks like markup.
+    Label6->setTextFormat(Qt::PlainText);
     Label6->setWordWrap(true);
     Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -1,0 +1,265 @@
+#include "mainwin/mainwindowdriver.h"
+#include "platform/picturebox.h"
+#include "platform/sound.h"
+#include "startup/windowcatalog.h"
+#include "support/testmain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+using namespace purgely;
+using namespace purgely::test;
+
+namespace {
+
+const QStringList kButtons = {"imgExit", "imgContinue", "imgAdvanced", "imgAbout",
+                              "imgHelp", "imgCheck",    "imgUncheck"};
+const QString kSurface = QStringLiteral("<surface>");
+
+PictureBox *picture(const MainWindow *main, const QString &name)
+{
+    return main->findChild<PictureBox *>(name);
+}
+
+// A point of the window's own surface: above the buttons, inside the strip.
+QPoint surfacePoint(const MainWindow *main)
+{
+    const QWidget *about = picture(main, QStringLiteral("imgAbout"));
+    return {about->geometry().center().x(), about->geometry().top() - 2};
+}
+
+// Pointer movement as the window system reports it: to the widget under the
+// pointer, which passes it on to its parent when it does not take it.
+void movePointerOver(QWidget *widget, QPoint local)
+{
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+void movePointerOver(MainWindow *main, const QString &target)
+{
+    if (target == kSurface) {
+        movePointerOver(main, surfacePoint(main));
+        return;
+    }
+    auto *widget = main->findChild<QWidget *>(target);
+    QVERIFY2(widget, qPrintable(target));
+    movePointerOver(widget, widget->rect().center());
+}
+
+// The button whose colour face shows, or an empty text when none does.
+QString uncovered(const MainWindow *main)
+{
+    QStringList shown;
+    for (const QString &name : kButtons) {
+        if (!picture(main, name + QStringLiteral("BW"))->isVisible())
+            shown.append(name);
+    }
+    return shown.join(QLatin1Char(','));
+}
+
+void clickButton(MainWindow *main, const QString &name)
+{
+    movePointerOver(main, name + QStringLiteral("BW"));
+    QCOMPARE(uncovered(main), name);
+    QTest::mouseClick(picture(main, name), Qt::LeftButton);
+}
+
+} // namespace
+
+class TestToolbar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void hoverRule_data();
+    void hoverRule();
+    void clickSound_data();
+    void clickSound();
+    void exitEndsAtOnce();
+    void advancedShowsLoadedOptions();
+    void clickOnGreyFaceDoesNothing_data();
+    void clickOnGreyFaceDoesNothing();
+    void missingClickSoundChangesNothing();
+};
+
+void TestToolbar::init()
+{
+    TestApp().clearSettings();
+}
+
+void TestToolbar::hoverRule_data()
+{
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<QString>("expectedUncovered");
+
+    QTest::newRow("opens with every grey face") << QStringList{} << "";
+    QTest::newRow("grey face uncovers its button") << QStringList{"imgContinueBW"} << "imgContinue";
+    QTest::newRow("another grey face takes over")
+        << QStringList{"imgContinueBW", "imgHelpBW"} << "imgHelp";
+    QTest::newRow("wide button") << QStringList{"imgUncheckBW"} << "imgUncheck";
+    QTest::newRow("surface covers all again") << QStringList{"imgAboutBW", kSurface} << "";
+    // A quick movement can leave a button for a control without crossing
+    // the surface: the button keeps its colour face.
+    QTest::newRow("check box on the window")
+        << QStringList{"imgAdvancedBW", "Check1"} << "imgAdvanced";
+    QTest::newRow("check box in a frame")
+        << QStringList{"imgAdvancedBW", "Check8"} << "imgAdvanced";
+    QTest::newRow("frame") << QStringList{"imgExitBW", "Frame2"} << "imgExit";
+    QTest::newRow("date label") << QStringList{"imgExitBW", "Label6"} << "imgExit";
+    QTest::newRow("status bar") << QStringList{"imgExitBW", "StatusBar1"} << "imgExit";
+    QTest::newRow("colour face") << QStringList{"imgHelpBW", "imgHelp"} << "imgHelp";
+    QTest::newRow("sky keeps it") << QStringList{"imgCheckBW", "imgClouds"} << "imgCheck";
+    QTest::newRow("sky uncovers nothing") << QStringList{"imgClouds"} << "";
+}
+
+void TestToolbar::hoverRule()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(QString, expectedUncovered);
+
+    TestApp app;
+    MainWindow *main = openMain(app);
+    QVERIFY(main->isVisible());
+    // The test's own assumption about where the surface is.
+    QCOMPARE(main->childAt(surfacePoint(main)), nullptr);
+
+    for (const QString &target : moves)
+        movePointerOver(main, target);
+
+    QCOMPARE(uncovered(main), expectedUncovered);
+    for (const QString &name : kButtons)
+        QVERIFY(picture(main, name)->isVisible());
+}
+
+void TestToolbar::clickSound_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("sound");
+
+    QTest::newRow("Exit") << "imgExit" << true;
+    // Continue with nothing ticked ends in its error message, still after
+    // the click; and Continue sounds it itself, so once is the point.
+    QTest::newRow("Continue") << "imgContinue" << true;
+    QTest::newRow("Advanced") << "imgAdvanced" << true;
+    QTest::newRow("About") << "imgAbout" << true;
+    QTest::newRow("Help") << "imgHelp" << true;
+    // Silent, even though they change the boxes.
+    QTest::newRow("Check") << "imgCheck" << false;
+    QTest::newRow("Uncheck") << "imgUncheck" << false;
+}
+
+void TestToolbar::clickSound()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, sound);
+
+    TestApp app;
+    MainWindow *main = openMain(app);
+    if (button == QLatin1String("imgUncheck"))
+        tickItems(main, {1, 2});
+
+    clickButton(main, button);
+
+    const QStringList expected = sound ? QStringList{QStringLiteral("click.wav")} : QStringList{};
+    QCOMPARE(app.sound.played, expected);
+    if (button == QLatin1String("imgCheck"))
+        QCOMPARE(ticks(main), QStringLiteral("111111111"));
+    if (button == QLatin1String("imgUncheck"))
+        QCOMPARE(ticks(main), QStringLiteral("000000000"));
+}
+
+void TestToolbar::exitEndsAtOnce()
+{
+    TestApp app;
+    MainWindow *main = openMain(app);
+    QSignalSpy unloaded(&app.windows, &WindowRegistry::windowUnloaded);
+
+    clickButton(main, QStringLiteral("imgExit"));
+
+    QCOMPARE(app.exit.calls, 1);
+    QCOMPARE(app.sound.played, QStringList{QStringLiteral("click.wav")});
+    // Ending at once runs no window's unload step: the main window's would
+    // have unloaded the options dialog.
+    QCOMPARE(unloaded.count(), 0);
+    QVERIFY(app.windows.isLoaded(QStringLiteral("Options")));
+    QVERIFY(app.messages.shown.isEmpty());
+}
+
+void TestToolbar::advancedShowsLoadedOptions()
+{
+    TestApp app;
+    MainWindow *main = openMain(app);
+    AppWindow *loadedAtStart = app.windows.loadedWindow(QStringLiteral("Options"));
+    QVERIFY(loadedAtStart);
+    QVERIFY(!loadedAtStart->isVisible());
+
+    clickButton(main, QStringLiteral("imgAdvanced"));
+
+    // The dialog the main window loaded is shown, not a fresh one.
+    QCOMPARE(app.windows.loadedWindow(QStringLiteral("Options")), loadedAtStart);
+    QVERIFY(loadedAtStart->isVisible());
+    QCOMPARE(app.sound.played, QStringList{QStringLiteral("click.wav")});
+}
+
+void TestToolbar::clickOnGreyFaceDoesNothing_data()
+{
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("Exit") << "imgExit";
+    QTest::newRow("Advanced") << "imgAdvanced";
+    QTest::newRow("Check") << "imgCheck";
+}
+
+void TestToolbar::clickOnGreyFaceDoesNothing()
+{
+    QFETCH(QString, button);
+
+    TestApp app;
+    MainWindow *main = openMain(app);
+    // Without a movement over it first, the grey face is what is clicked.
+    QTest::mouseClick(picture(main, button + QStringLiteral("BW")), Qt::LeftButton);
+
+    QCOMPARE(app.exit.calls, 0);
+    QVERIFY(app.sound.played.isEmpty());
+    QVERIFY(!app.windows.loadedWindow(QStringLiteral("Options"))->isVisible());
+    QCOMPARE(ticks(main), QStringLiteral("000000000"));
+    QCOMPARE(uncovered(main), QString());
+}
+
+void TestToolbar::missingClickSoundChangesNothing()
+{
+    QVERIFY(!QFile::exists(QStringLiteral("click.wav")));
+
+    // The real player behind the same windows: with no sound file it must
+    // stay silent and let every action go on.
+    TestApp app;
+    QtSoundPlayer realSound;
+    WindowRegistry windows;
+    AppContext context{windows, app.settings, app.messages, app.exit, app.launcher, realSound};
+    registerWindows(context);
+    windows.show(QStringLiteral("Main"));
+    auto *main = windows.get<MainWindow>();
+    QVERIFY(main);
+
+    clickButton(main, QStringLiteral("imgAdvanced"));
+    QVERIFY(windows.loadedWindow(QStringLiteral("Options"))->isVisible());
+
+    clickButton(main, QStringLiteral("imgContinue"));
+    QCOMPARE(app.messages.shown.size(), 1);
+    QCOMPARE(app.messages.shown.constFirst().code, 16);
+
+    clickButton(main, QStringLiteral("imgExit"));
+    QCOMPARE(app.exit.calls, 1);
+
+    // Leave nothing of the second set of windows behind.
+    for (const QString &name : windows.loadedWindows())
+        delete windows.loadedWindow(name);
+}
+
+PURGELY_TEST_MAIN(TestToolbar)
+#include "tst_toolbar.moc"
