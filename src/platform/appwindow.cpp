@@ -38,8 +38,9 @@ void AppWindow::setDefaultButton(QPushButton *button)
 
 void AppWindow::keyPressEvent(QKeyEvent *event)
 {
+    // The keypad's Enter comes with the keypad modifier; it is Enter all the same.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier) {
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
         QPushButton *target = focused ? focused : m_defaultButton.data();
         if (target && target->isVisible() && target->isEnabled()) {

@@ -50,11 +50,21 @@ std::optional<QString> SettingsBacking::value(const QString &key) const
 QString SettingsBacking::setValue(const QString &key, const QString &text)
 {
     QSettings store = openStore();
+    const QVariant before = store.value(key);
     store.setValue(key, text);
     store.sync();
     if (store.status() == QSettings::NoError)
         return {};
-    return failureReason(store);
+    const QString reason = failureReason(store);
+    // Qt keeps a change it could not write in its process-wide copy of the
+    // file: every later read here would see it as stored, and the next sync
+    // that succeeds would write it after all. Put back what the store held,
+    // so that reads keep showing what is really on disk.
+    if (before.isValid())
+        store.setValue(key, before);
+    else
+        store.remove(key);
+    return reason;
 }
 
 QString SettingsBacking::location() const

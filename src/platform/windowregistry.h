@@ -64,7 +64,7 @@ private:
         EndOfLife endOfLife;
     };
     QHash<QString, Entry> m_catalog;
-    QStringList m_order;                       // registration order, for end of life
+    QStringList m_order; // registration order, for end of life
     QHash<QString, QPointer<AppWindow>> m_loaded;
     QSet<QString> m_unloading;
     QSet<QString> m_referred;

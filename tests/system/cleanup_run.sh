@@ -4,7 +4,7 @@
 # the date of the clean-up stored in the run's pattern. Then close the main
 # window and expect the program to end with status 0.
 #
-#   sys_cleanup_run.sh PROGRAM XWIN
+#   cleanup_run.sh PROGRAM XWIN
 set -u
 source "$(dirname "$0")/lib.sh"
 

@@ -1,0 +1,64 @@
+// A program with one window loaded that ends through the real EndProgramNow
+// from inside a handler. Every step that must not run after the end leaves a
+// setting behind if it does.
+
+#include "platform/appwindow.h"
+#include "platform/programexit.h"
+#include "platform/settingsbacking.h"
+#include "platform/windowregistry.h"
+#include "startup/settingsstore.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace purgely;
+
+namespace {
+
+class MarkingWindow : public AppWindow
+{
+public:
+    MarkingWindow(WindowRegistry &registry, SettingsStore &settings)
+        : AppWindow(registry, QStringLiteral("Marking")), m_settings(settings)
+    {
+    }
+
+protected:
+    void unloadWindow() override
+    {
+        m_settings.WriteSetting(QStringLiteral("UnloadStepRan"), QStringLiteral("yes"));
+    }
+
+private:
+    SettingsStore &m_settings;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SettingsBacking backing;
+    SettingsStore settings(backing);
+    WindowRegistry windows;
+    windows.registerWindow(
+        QStringLiteral("Marking"), [&] { return new MarkingWindow(windows, settings); },
+        [&] { settings.WriteSetting(QStringLiteral("EndOfLifeRan"), QStringLiteral("yes")); });
+    QObject::connect(&windows, &WindowRegistry::programEnded, [&] {
+        settings.WriteSetting(QStringLiteral("ProgramEndedRan"), QStringLiteral("yes"));
+    });
+    windows.show(QStringLiteral("Marking"));
+
+    ProcessExit exit;
+    QTimer::singleShot(0, [&] {
+        settings.WriteSetting(QStringLiteral("WrittenBefore"), QStringLiteral("kept"));
+        exit.EndProgramNow();
+    });
+    QApplication::exec();
+    settings.WriteSetting(QStringLiteral("LoopReturned"), QStringLiteral("yes"));
+    return 3;
+}

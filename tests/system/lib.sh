@@ -1,0 +1,117 @@
+# Shared steps for the tests that drive the real program on a virtual X
+# display. Source it, call sys_setup, then start the program and wait on what
+# it shows; everything started here is stopped and removed on exit.
+#
+#   sys_setup XWIN                 temporary folders, a fresh Xvfb display
+#   sys_store KEY TEXT             puts a setting in the store before the start
+#   sys_start_app PROGRAM          starts the program in its own run folder copy
+#   sys_wait_title TITLE [MS]      a mapped window with that title is shown
+#   sys_close TITLE                asks that window to close (WM_DELETE_WINDOW)
+#   sys_wait_exit [MS]             the program ended; its status in SYS_APP_STATUS
+#   sys_fail MESSAGE               ends the test as failed
+
+SYS_TMP=""
+SYS_XVFB_PID=""
+SYS_APP_PID=""
+SYS_APP_STATUS=""
+SYS_XWIN=""
+
+sys_fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$SYS_TMP" ] && [ -s "$SYS_TMP/app.log" ]; then
+    echo "--- program output:" >&2
+    cat "$SYS_TMP/app.log" >&2
+  fi
+  exit 1
+}
+
+# True while the process runs; a finished child that bash has not yet reaped
+# is a zombie and counts as ended.
+sys_running() {
+  local pid=$1 state
+  kill -0 "$pid" 2>/dev/null || return 1
+  state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) || return 1
+  [ "$state" != "Z" ]
+}
+
+# Polls a command every 50 ms until it succeeds or the time (ms) is up.
+sys_poll() {
+  local timeout_ms=$1 waited=0
+  shift
+  until "$@"; do
+    ((waited >= timeout_ms)) && return 1
+    sleep 0.05
+    ((waited += 50))
+  done
+}
+
+sys_cleanup() {
+  if [ -n "$SYS_APP_PID" ] && sys_running "$SYS_APP_PID"; then
+    kill "$SYS_APP_PID" 2>/dev/null
+    sys_poll 5000 eval '! sys_running '"$SYS_APP_PID" || kill -9 "$SYS_APP_PID" 2>/dev/null
+  fi
+  if [ -n "$SYS_XVFB_PID" ]; then
+    kill "$SYS_XVFB_PID" 2>/dev/null
+    wait "$SYS_XVFB_PID" 2>/dev/null
+  fi
+  [ -n "$SYS_TMP" ] && rm -rf "$SYS_TMP"
+}
+
+sys_setup() {
+  SYS_XWIN=$1
+  [ -x "$SYS_XWIN" ] || sys_fail "no xwin helper at '$SYS_XWIN'"
+  command -v Xvfb >/dev/null || sys_fail "Xvfb is not installed"
+  trap sys_cleanup EXIT
+  SYS_TMP=$(mktemp -d "${TMPDIR:-/tmp}/purgely-system.XXXXXX") || sys_fail "no temporary folder"
+  mkdir -p "$SYS_TMP/config" "$SYS_TMP/run"
+
+  # Xvfb picks a free display itself and writes its number once it listens.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SYS_TMP/display" \
+    >"$SYS_TMP/xvfb.log" 2>&1 &
+  SYS_XVFB_PID=$!
+  sys_poll 10000 test -s "$SYS_TMP/display" ||
+    sys_fail "Xvfb did not start: $(cat "$SYS_TMP/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$SYS_TMP/display")"
+}
+
+# Plain texts only: no commas, quotes or backslashes, which the store's file
+# format would read differently.
+sys_store() {
+  local file="$SYS_TMP/config/Kestrolan/Purgely.conf"
+  mkdir -p "$(dirname "$file")"
+  [ -s "$file" ] || echo "[General]" >"$file"
+  echo "${1// /%20}=$2" >>"$file"
+}
+
+# The program finds its files by bare name in its current folder, so it runs
+# in a copy of the run folder, with a settings folder of its own.
+sys_start_app() {
+  local program=$1
+  local run_dir=${PURGELY_RUN_DIR:-$(dirname "$program")}
+  [ -x "$program" ] || sys_fail "no program at '$program'"
+  cp -R "$run_dir/." "$SYS_TMP/run/" || sys_fail "cannot copy the run folder $run_dir"
+  (
+    cd "$SYS_TMP/run" &&
+      exec env XDG_CONFIG_HOME="$SYS_TMP/config" QT_QPA_PLATFORM=xcb "$program"
+  ) >"$SYS_TMP/app.log" 2>&1 &
+  SYS_APP_PID=$!
+}
+
+sys_wait_title() {
+  local title=$1 timeout_ms=${2:-20000}
+  "$SYS_XWIN" wait-title "$title" "$timeout_ms" >/dev/null ||
+    sys_fail "no window titled '$title' within ${timeout_ms} ms"
+}
+
+sys_close() {
+  "$SYS_XWIN" close "$1" || sys_fail "no window titled '$1' to close"
+}
+
+sys_wait_exit() {
+  local timeout_ms=${1:-10000}
+  sys_poll "$timeout_ms" eval '! sys_running '"$SYS_APP_PID" ||
+    sys_fail "the program did not end within ${timeout_ms} ms"
+  wait "$SYS_APP_PID"
+  SYS_APP_STATUS=$?
+  SYS_APP_PID=""
+}
