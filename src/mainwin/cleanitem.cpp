@@ -8,9 +8,16 @@ namespace purgely {
 
 namespace {
 
+// clang-format off: one row a line reads as the table it is.
 constexpr std::array<CleanItem, 10> kItems{{
     {1, "Check1", {"Item1", "Netscape Navigator Cache"}, "2.bat", "Item1", "SaveSetting1", 16},
-    {2, "Check2", {"Item2", "Microsoft Internet Explorer Cache"}, "1.bat", "Item2", "SaveSetting2", 32},
+    {2,
+     "Check2",
+     {"Item2", "Microsoft Internet Explorer Cache"},
+     "1.bat",
+     "Item2",
+     "SaveSetting2",
+     32},
     {3, "Check3", {"Item3", "Recycle Bin Items"}, "6.bat", "Item3", "SaveSetting3", 48},
     {4, "Check4", {"Item4", "Recent Documents Menu"}, "5.bat", "Item4", "SaveSetting4", 65},
     {5, "Check5", {"Item5", "'Temp' Directory Items"}, "4.bat", "Item5", "SaveSetting5", 81},
@@ -20,6 +27,7 @@ constexpr std::array<CleanItem, 10> kItems{{
     {9, "Check9", {"Item9", "Custom 2"}, "10.bat", "Item9", "SaveSetting9", 100},
     {10, "Option1", {"Item10", "Delete All (Very Fast)"}, "7.bat", "DelAll", nullptr, 100},
 }};
+// clang-format on
 
 } // namespace
 

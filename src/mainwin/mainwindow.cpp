@@ -5,12 +5,12 @@
 #include "options/optionsdialog.h"
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
-#include "platform/wrappedbuttons.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "platform/sound.h"
 #include "platform/statusline.h"
 #include "platform/windowregistry.h"
+#include "platform/wrappedbuttons.h"
 #include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 
@@ -86,8 +86,8 @@ void MainWindow::createModeFrame()
 
 void MainWindow::createDateFrame()
 {
-    Frame3 = placeControl(new QGroupBox(tr("Date Of Last Purgely"), this), "Frame3", 45, 3480,
-                          2805, 855);
+    Frame3 = placeControl(new QGroupBox(tr("Date Of Last Purgely"), this), "Frame3", 45, 3480, 2805,
+                          855);
     Label6 = placeControl(new QLabel(tr("Unknown"), Frame3), "Label6", 120, 270, 2475, 525);
     Label6->setFont(arialFont(9.75, true));
     // The stored date is shown as it is, even text that looks like markup.
@@ -98,10 +98,10 @@ void MainWindow::createDateFrame()
 
 void MainWindow::createItemFrame()
 {
-    Frame1 = placeControl(new QGroupBox(tr("Purgely Options"), this), "Frame1", 3030, 855, 4035,
-                          5265);
-    placeControl(new PictureBox(QStringLiteral(":/images/items.png"), false, Frame1), "Image1",
-                 210, 330, 480, 480);
+    Frame1 =
+        placeControl(new QGroupBox(tr("Purgely Options"), this), "Frame1", 3030, 855, 4035, 5265);
+    placeControl(new PictureBox(QStringLiteral(":/images/items.png"), false, Frame1), "Image1", 210,
+                 330, 480, 480);
     for (const CleanItem &item : tickItems()) {
         const int index = item.number - 1;
         const CheckPlace &place = kCheckPlaces[index];
@@ -145,10 +145,9 @@ void MainWindow::restoreSelections()
 void MainWindow::unloadWindow()
 {
     // Closing the main window closes every other window, in this order.
-    for (const char *name :
-         {WindowName::About, WindowName::Options, WindowName::Progress, WindowName::TempFinder,
-          WindowName::StartUp, WindowName::Main, WindowName::Password, WindowName::EnterPassword,
-          WindowName::Help})
+    for (const char *name : {WindowName::About, WindowName::Options, WindowName::Progress,
+                             WindowName::TempFinder, WindowName::StartUp, WindowName::Main,
+                             WindowName::Password, WindowName::EnterPassword, WindowName::Help})
         registry().unload(QString::fromLatin1(name));
 }
 
@@ -244,7 +243,8 @@ void MainWindow::continueCleanup()
             MsgCode::Stop, tr("Error!!!"));
         return;
     }
-    const char *next = mode == CleanMode::SearchDrives ? WindowName::TempFinder : WindowName::Progress;
+    const char *next =
+        mode == CleanMode::SearchDrives ? WindowName::TempFinder : WindowName::Progress;
     registry().show(QString::fromLatin1(next));
 }
 

@@ -18,7 +18,12 @@ class StatusLine;
 class Toolbar;
 
 // The three clean modes, one option button each.
-enum class CleanMode { DeleteAll, SelectedItems, SearchDrives };
+enum class CleanMode
+{
+    DeleteAll,
+    SelectedItems,
+    SearchDrives
+};
 
 // The main window: the ten clean-up items under their stored names, the clean
 // modes, the date of the last clean-up and the toolbar. It starts a clean-up

@@ -49,11 +49,12 @@ Toolbar::Toolbar(AppContext &context, MainWindow &window)
 {
     for (const ButtonSpec &spec : kButtons) {
         // The colour face is made first so the grey face lies in front of it.
-        auto *colour = placeControl(new PictureBox(pictureResource(spec.picture, ""), false, &window),
-                                    spec.name, spec.left, kTop, spec.width, kHeight);
-        auto *grey = placeControl(new PictureBox(pictureResource(spec.picture, "_bw"), false, &window),
-                                  (QByteArray(spec.name) + "BW").constData(), spec.left, kTop,
-                                  spec.width, kHeight);
+        auto *colour =
+            placeControl(new PictureBox(pictureResource(spec.picture, ""), false, &window),
+                         spec.name, spec.left, kTop, spec.width, kHeight);
+        auto *grey = placeControl(
+            new PictureBox(pictureResource(spec.picture, "_bw"), false, &window),
+            (QByteArray(spec.name) + "BW").constData(), spec.left, kTop, spec.width, kHeight);
         m_buttons.append({colour, grey, spec.action, spec.clickSound});
         const int index = int(m_buttons.size()) - 1;
         connect(grey, &PictureBox::pointerMoved, this, [this, index] { uncover(index); });

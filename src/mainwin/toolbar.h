@@ -18,7 +18,16 @@ class Toolbar : public QObject
 {
     Q_OBJECT
 public:
-    enum class Action { Exit, Continue, Advanced, About, Help, CheckAll, UncheckAll };
+    enum class Action
+    {
+        Exit,
+        Continue,
+        Advanced,
+        About,
+        Help,
+        CheckAll,
+        UncheckAll
+    };
 
     Toolbar(AppContext &context, MainWindow &window);
 

@@ -29,12 +29,19 @@ ItemEditor::ItemEditor(AppContext &context, QWidget *dialog)
     Combo1 = placeControl(new QComboBox(this), "Combo1", 1470, 480, 2775, 330);
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
+    // Typing never picks and the look-up sees exactly what was typed. Qt's
+    // default completer ignores case and completes ("item1" and "Item" would
+    // become "Item1"), and Qt takes leaving the field, or Enter in it, on a
+    // text equal to an entry as choosing that entry from the list.
+    Combo1->setCompleter(nullptr);
+    disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
     for (const CleanItem &item : cleanItems())
         Combo1->addItem(item.entry());
     Label1 = placeControl(new QLabel(tr("New Name:"), this), "Label1", 900, 930, 915, 270);
     TextBox2 = placeControl(new QLineEdit(this), "TextBox2", 1830, 885, 2415, 315);
     setPointer(TextBox2, Pointer::IBeam);
-    Label3 = placeControl(new QLabel(tr("Batch File Command:"), this), "Label3", 180, 1305, 810, 465);
+    Label3 =
+        placeControl(new QLabel(tr("Batch File Command:"), this), "Label3", 180, 1305, 810, 465);
     Label3->setWordWrap(true);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     TextBox = placeControl(new RichTextBox(this), "TextBox", 1020, 1260, 3225, 2430);

@@ -6,8 +6,8 @@
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
 #include "platform/picturebox.h"
-#include "platform/wrappedbuttons.h"
 #include "platform/windowregistry.h"
+#include "platform/wrappedbuttons.h"
 #include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 
@@ -43,7 +43,8 @@ OptionsDialog::OptionsDialog(AppContext &context)
     createProgramOptions();
     Frame1 = new ItemEditor(context, this);
     Command1 = placeControl(new QPushButton(tr("&OK"), this), "Command1", 4890, 4065, 1170, 330);
-    Command2 = placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 6105, 4065, 1155, 330);
+    Command2 =
+        placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 6105, 4065, 1155, 330);
     setDefaultButton(Command1);
 
     chainTabOrder(QList<QWidget *>{Command1, Command2} + Frame1->tabStopsBeforeSwitches() +
@@ -59,17 +60,18 @@ OptionsDialog::OptionsDialog(AppContext &context)
 
 void OptionsDialog::createProgramOptions()
 {
-    Frame2 = placeControl(new QGroupBox(tr("Program Options"), this), "Frame2", 4740, 60, 2595, 3810);
+    Frame2 =
+        placeControl(new QGroupBox(tr("Program Options"), this), "Frame2", 4740, 60, 2595, 3810);
     placeControl(new PictureBox(QStringLiteral(":/images/program-options.png"), false, Frame2),
                  "Image2", 165, 255, 480, 480);
     Check1 = placeControl(new CheckBox(tr("Save Settings After Cleanup"), Frame2), "Check1", 225,
                           795, 1755, 435);
     Check2 = placeControl(new CheckBox(tr("Disable Startup Splash Screen"), Frame2), "Check2", 225,
                           1335, 1935, 435);
-    Check4 = placeControl(new CheckBox(tr("Confirm Deletion"), Frame2), "Check4", 225, 1860, 1980,
-                          405);
-    Check3 = placeControl(new CheckBox(tr("Password Protected"), Frame2), "Check3", 225, 2385,
-                          1875, 300);
+    Check4 =
+        placeControl(new CheckBox(tr("Confirm Deletion"), Frame2), "Check4", 225, 1860, 1980, 405);
+    Check3 = placeControl(new CheckBox(tr("Password Protected"), Frame2), "Check3", 225, 2385, 1875,
+                          300);
     cmdPassword = placeControl(new QPushButton(tr("&Change..."), Frame2), "cmdPassword", 270, 2700,
                                1335, 315);
     cmdSetup = placeControl(new QPushButton(tr("&Setup Wizard"), Frame2), "cmdSetup", 285, 3405,
@@ -117,7 +119,8 @@ void OptionsDialog::acceptOptions()
     settings.write(keys::Confirm, checkValue(Check4));
     settings.write(keys::PasswordProt, checkValue(Check3));
     Frame1->saveName();
-    settings.write(keys::SaveSettings, Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    settings.write(keys::SaveSettings,
+                   Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (auto *main = registry().get<MainWindow>())
         main->showStoredItemNames();
     settings.write(keys::StartUpScreenDisabled, checkValue(Check2));

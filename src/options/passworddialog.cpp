@@ -44,9 +44,9 @@ PasswordDialog::PasswordDialog(AppContext &context)
     Label2 = placeControl(new QLabel(tr("Enter Again For Verification:"), this), "Label2", 120, 570,
                           2055, 225);
     Text2 = makePasswordBox(this, "Text2", 2220, 510);
-    Label3 = placeControl(new QLabel(tr("Note: Only a one-way hash of this password is stored."),
-                                     this),
-                          "Label3", 120, 945, 2865, 420);
+    Label3 =
+        placeControl(new QLabel(tr("Note: Only a one-way hash of this password is stored."), this),
+                     "Label3", 120, 945, 2865, 420);
     Label3->setWordWrap(true);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *line = placeControl(new QFrame(this), "Line1", 120, 1395, 330, 15);

@@ -10,7 +10,6 @@ namespace purgely {
 
 namespace {
 
-
 bool usable(const QFileInfo &info, bool needsExecBit)
 {
     return info.isFile() && (!needsExecBit || info.isExecutable());

@@ -6,7 +6,12 @@
 namespace purgely {
 
 // How a launched program's window should appear. Only Windows honours it.
-enum class WindowStyle { Default, MinimizedWithFocus, NormalWithoutFocus };
+enum class WindowStyle
+{
+    Default,
+    MinimizedWithFocus,
+    NormalWithoutFocus
+};
 
 struct LaunchResult
 {
@@ -21,7 +26,8 @@ class Launcher
 {
 public:
     virtual ~Launcher() = default;
-    virtual LaunchResult launch(const QString &program, WindowStyle style = WindowStyle::Default) = 0;
+    virtual LaunchResult launch(const QString &program,
+                                WindowStyle style = WindowStyle::Default) = 0;
     // Opens a file in a text editor for editing; the file is never executed.
     virtual LaunchResult openInEditor(const QString &fileName) = 0;
 };

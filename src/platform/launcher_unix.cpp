@@ -15,10 +15,17 @@ QStringList fallbackEditors()
 {
     // A desktop's file association is not used: it might hand a batch file to
     // something that runs it.
-    return {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-            QStringLiteral("kwrite"),            QStringLiteral("mousepad"), QStringLiteral("xed"),
-            QStringLiteral("pluma"),             QStringLiteral("featherpad"),
-            QStringLiteral("leafpad"),           QStringLiteral("geany"), QStringLiteral("xedit")};
+    return {QStringLiteral("gnome-text-editor"),
+            QStringLiteral("gedit"),
+            QStringLiteral("kate"),
+            QStringLiteral("kwrite"),
+            QStringLiteral("mousepad"),
+            QStringLiteral("xed"),
+            QStringLiteral("pluma"),
+            QStringLiteral("featherpad"),
+            QStringLiteral("leafpad"),
+            QStringLiteral("geany"),
+            QStringLiteral("xedit")};
 }
 
 } // namespace purgely

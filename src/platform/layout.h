@@ -11,7 +11,10 @@ namespace purgely {
 
 // Window and control places are given in twips; at 96 dpi a pixel is 15 twips.
 // Qt scales the whole on high-dpi screens, so this stays a fixed ratio.
-constexpr int twips(int value) { return (value + 7) / 15; }
+constexpr int twips(int value)
+{
+    return (value + 7) / 15;
+}
 
 inline QRect twipsRect(int left, int top, int width, int height)
 {
@@ -22,7 +25,12 @@ inline QRect twipsRect(int left, int top, int width, int height)
 // compatible Liberation Sans.
 QFont arialFont(qreal points = 8.25, bool bold = false);
 
-enum class Border { None, FixedSingle, FixedDialog };
+enum class Border
+{
+    None,
+    FixedSingle,
+    FixedDialog
+};
 
 struct WindowFrame
 {
@@ -42,8 +50,7 @@ void chainTabOrder(const QList<QWidget *> &widgets);
 
 // Names a control after its role and puts it at a place given in twips.
 template <class Control>
-Control *placeControl(Control *control, const char *name, int left, int top, int width,
-                      int height)
+Control *placeControl(Control *control, const char *name, int left, int top, int width, int height)
 {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(twipsRect(left, top, width, height));

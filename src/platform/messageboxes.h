@@ -6,7 +6,7 @@ namespace purgely {
 
 // Message box codes and answers as the program's windows speak them.
 namespace MsgCode {
-constexpr int Plain = 0;        // OK button, no icon
+constexpr int Plain = 0; // OK button, no icon
 constexpr int YesNo = 4;
 constexpr int Stop = 16;
 constexpr int Exclamation = 48;

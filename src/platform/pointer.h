@@ -4,7 +4,13 @@ class QWidget;
 
 namespace purgely {
 
-enum class Pointer { Default, Arrow, Hourglass, IBeam };
+enum class Pointer
+{
+    Default,
+    Arrow,
+    Hourglass,
+    IBeam
+};
 
 void setPointer(QWidget *widget, Pointer shape);
 

@@ -37,7 +37,8 @@ void paintWrapped(QAbstractButton *button, QStyleOptionButton option, const Indi
     painter.drawPrimitive(kind.element, option);
 
     const QRect textRect = button->rect().adjusted(width + spacing, 0, 0, 0);
-    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    constexpr int flags =
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     painter.setPen(button->palette().color(
         button->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(textRect, flags, caption);

@@ -36,10 +36,12 @@ ProgressDialog::ProgressDialog(AppContext &context)
     Command3 = placeControl(new QPushButton(tr("&Done"), this), "Command3", 270, 1000, 1155, 315);
     Command3->hide();
     setDefaultButton(Command3);
-    Command1 = placeControl(new QPushButton(tr("&Cancel"), this), "Command1", 1455, 1000, 1110, 315);
+    Command1 =
+        placeControl(new QPushButton(tr("&Cancel"), this), "Command1", 1455, 1000, 1110, 315);
     chainTabOrder({Command1, Command2, Command3});
     StatusBar1 = new StatusLine(
-        tr("Click on 'Start' to start your cleanup operation. To abort, press 'Cancel'."), 315, this);
+        tr("Click on 'Start' to start your cleanup operation. To abort, press 'Cancel'."), 315,
+        this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
     connect(Command2, &QPushButton::clicked, this, &ProgressDialog::startCleanup);
@@ -96,7 +98,8 @@ void ProgressDialog::startCleanup()
 
 void ProgressDialog::launchBatchFile(const QString &batchFile, QStringList &failures)
 {
-    const LaunchResult result = m_context.launcher.launch(batchFile, WindowStyle::MinimizedWithFocus);
+    const LaunchResult result =
+        m_context.launcher.launch(batchFile, WindowStyle::MinimizedWithFocus);
     if (!result.started)
         failures.append(QStringLiteral("%1: %2").arg(batchFile, result.error));
 }

@@ -78,9 +78,9 @@ void EnterPasswordWindow::refuseEntry()
 
 void EnterPasswordWindow::endOfLife(AppContext &context)
 {
-    for (const char *name : {WindowName::About, WindowName::Options, WindowName::Progress,
-                             WindowName::TempFinder, WindowName::StartUp, WindowName::Password,
-                             WindowName::EnterPassword, WindowName::Main})
+    for (const char *name :
+         {WindowName::About, WindowName::Options, WindowName::Progress, WindowName::TempFinder,
+          WindowName::StartUp, WindowName::Password, WindowName::EnterPassword, WindowName::Main})
         context.windows.unload(QString::fromLatin1(name));
     context.exit.EndProgramNow();
 }

@@ -10,8 +10,8 @@ namespace purgely {
 void ShowEntryWindow(AppContext &context)
 {
     const bool protectedStart = context.settings.readNumber(keys::PasswordProt) == 1;
-    context.windows.show(QString::fromLatin1(protectedStart ? WindowName::EnterPassword
-                                                            : WindowName::Main));
+    context.windows.show(
+        QString::fromLatin1(protectedStart ? WindowName::EnterPassword : WindowName::Main));
 }
 
 } // namespace purgely

@@ -3,8 +3,8 @@
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
-#include "run/progressdialog.h"
 #include "platform/windowregistry.h"
+#include "run/progressdialog.h"
 #include "startup/appcontext.h"
 #include "startup/enterpasswordwindow.h"
 #include "startup/startupwindow.h"
@@ -16,8 +16,7 @@ namespace {
 template <class W> void add(AppContext &context, WindowRegistry::EndOfLife endOfLife = {})
 {
     context.windows.registerWindow(
-        QString::fromLatin1(W::Name), [&context] { return new W(context); },
-        std::move(endOfLife));
+        QString::fromLatin1(W::Name), [&context] { return new W(context); }, std::move(endOfLife));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 # twice, the message, OK. Then the next start asks for it: a wrong password
 # ends the program after its message, the right one opens the main window.
 #
-#   sys_password.sh PROGRAM XWIN
+#   password.sh PROGRAM XWIN
 set -u
 source "$(dirname "$0")/lib.sh"
 
