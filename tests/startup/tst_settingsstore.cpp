@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <optional>
+
 using namespace purgely;
 
 class TestSettingsStore : public QObject
@@ -82,12 +84,12 @@ void TestSettingsStore::defaultsApplyOnlyToAbsentKeys()
 {
     QFETCH(QString, key);
     QFETCH(QString, expectedDefault);
-    const SettingKey *found = nullptr;
+    std::optional<SettingKey> found;
     for (const SettingKey &candidate :
          {keys::StartUpScreenDisabled, keys::PasswordProt, keys::Password, keys::Confirm,
           keys::SaveSettings, keys::CleanDate, keys::SearchCriteria}) {
         if (candidate.key() == key)
-            found = &candidate;
+            found = candidate;
     }
     QVERIFY(found);
     QCOMPARE(m_store.read(*found), expectedDefault);
