@@ -13,7 +13,7 @@ namespace purgely {
 
 namespace {
 
-struct ButtonSpec
+struct ButtonPlace
 {
     const char *name; // colour picture; the grey one adds "BW"
     const char *picture;
@@ -26,7 +26,7 @@ struct ButtonSpec
 constexpr int kTop = 75;
 constexpr int kHeight = 660;
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonPlace kButtons[] = {
     {"imgExit", "exit", 135, 750, Toolbar::Action::Exit, true},
     {"imgContinue", "continue", 930, 750, Toolbar::Action::Continue, true},
     {"imgAdvanced", "advanced", 1755, 750, Toolbar::Action::Advanced, true},
@@ -47,15 +47,15 @@ QString pictureResource(const char *picture, const char *suffix)
 Toolbar::Toolbar(AppContext &context, MainWindow &window)
     : QObject(&window), m_context(context), m_window(window)
 {
-    for (const ButtonSpec &spec : kButtons) {
+    for (const ButtonPlace &place : kButtons) {
         // The colour face is made first so the grey face lies in front of it.
         auto *colour =
-            placeControl(new PictureBox(pictureResource(spec.picture, ""), false, &window),
-                         spec.name, spec.left, kTop, spec.width, kHeight);
+            placeControl(new PictureBox(pictureResource(place.picture, ""), false, &window),
+                         place.name, place.left, kTop, place.width, kHeight);
         auto *grey = placeControl(
-            new PictureBox(pictureResource(spec.picture, "_bw"), false, &window),
-            (QByteArray(spec.name) + "BW").constData(), spec.left, kTop, spec.width, kHeight);
-        m_buttons.append({colour, grey, spec.action, spec.clickSound});
+            new PictureBox(pictureResource(place.picture, "_bw"), false, &window),
+            (QByteArray(place.name) + "BW").constData(), place.left, kTop, place.width, kHeight);
+        m_buttons.append({colour, grey, place.action, place.clickSound});
         const int index = int(m_buttons.size()) - 1;
         connect(grey, &PictureBox::pointerMoved, this, [this, index] { uncover(index); });
         connect(colour, &PictureBox::clicked, this, [this, index] { run(m_buttons[index]); });
