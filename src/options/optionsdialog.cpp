@@ -144,9 +144,4 @@ void OptionsDialog::startSetupWizard()
     }
 }
 
-void OptionsDialog::unloadSelf()
-{
-    registry().unload(QString::fromLatin1(Name));
-}
-
 } // namespace purgely

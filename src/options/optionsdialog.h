@@ -37,7 +37,6 @@ private:
     void changePassword();
     void startSetupWizard();
     void followPasswordProtection(int state);
-    void unloadSelf();
 
     AppContext &m_context;
     QGroupBox *Frame2 = nullptr;

@@ -3,9 +3,9 @@
 #include "options/optionsdialog.h"
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
-#include "platform/pointer.h"
 #include "platform/windowregistry.h"
 #include "startup/appcontext.h"
+#include "startup/passwordbox.h"
 #include "startup/passwordhash.h"
 #include "startup/settingsstore.h"
 
@@ -16,21 +16,6 @@
 
 namespace purgely {
 
-namespace {
-
-constexpr int kPasswordLength = 9;
-
-QLineEdit *makePasswordBox(QWidget *parent, const char *name, int left, int top)
-{
-    auto *box = placeControl(new QLineEdit(parent), name, left, top, 3405, 315);
-    box->setEchoMode(QLineEdit::Password);
-    box->setMaxLength(kPasswordLength);
-    setPointer(box, Pointer::IBeam);
-    return box;
-}
-
-} // namespace
-
 PasswordDialog::PasswordDialog(AppContext &context)
     : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
 {
@@ -40,10 +25,10 @@ PasswordDialog::PasswordDialog(AppContext &context)
     setWindowTitle(tr("Change/Add Password"));
 
     Label1 = placeControl(new QLabel(tr("Enter Password:"), this), "Label1", 120, 150, 1605, 315);
-    Text1 = makePasswordBox(this, "Text1", 1410, 120);
+    Text1 = makePasswordBox(this, "Text1", 1410, 120, 3405, 315);
     Label2 = placeControl(new QLabel(tr("Enter Again For Verification:"), this), "Label2", 120, 570,
                           2055, 225);
-    Text2 = makePasswordBox(this, "Text2", 2220, 510);
+    Text2 = makePasswordBox(this, "Text2", 2220, 510, 3405, 315);
     Label3 =
         placeControl(new QLabel(tr("Note: Only a one-way hash of this password is stored."), this),
                      "Label3", 120, 945, 2865, 420);
@@ -97,7 +82,7 @@ bool PasswordDialog::storePassword(const QString &password)
 
 void PasswordDialog::closeAndReturn()
 {
-    registry().unload(QString::fromLatin1(Name));
+    unloadSelf();
     registry().show(QString::fromLatin1(WindowName::Options));
 }
 

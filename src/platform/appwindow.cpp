@@ -20,6 +20,11 @@ AppWindow::AppWindow(WindowRegistry &registry, const QString &name)
 void AppWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
+    unloadSelf();
+}
+
+void AppWindow::unloadSelf()
+{
     m_registry.unload(m_name);
 }
 

@@ -31,6 +31,9 @@ protected:
     // windows, so they keep the activation while they are open.
     void setKeepsActivation(bool keeps);
 
+    // The window's own way out: its unload step runs, then it is destroyed.
+    void unloadSelf();
+
     // Runs once per load, before the window is first shown.
     virtual void loadWindow() {}
     // Runs when the window is unloaded, before it is destroyed.

@@ -122,9 +122,4 @@ void ProgressDialog::finishCleanup()
     unloadSelf();
 }
 
-void ProgressDialog::unloadSelf()
-{
-    registry().unload(QString::fromLatin1(Name));
-}
-
 } // namespace purgely

@@ -30,7 +30,6 @@ protected:
 private:
     void startCleanup();
     void finishCleanup();
-    void unloadSelf();
     // Launches one batch file; a failure is kept for the report at the end.
     void launchBatchFile(const QString &batchFile, QStringList &failures);
 

@@ -6,6 +6,7 @@
 #include "platform/programexit.h"
 #include "platform/windowregistry.h"
 #include "startup/appcontext.h"
+#include "startup/passwordbox.h"
 #include "startup/passwordhash.h"
 #include "startup/settingsstore.h"
 
@@ -15,10 +16,6 @@
 
 namespace purgely {
 
-namespace {
-constexpr int kPasswordLength = 9;
-} // namespace
-
 EnterPasswordWindow::EnterPasswordWindow(AppContext &context)
     : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
 {
@@ -27,10 +24,7 @@ EnterPasswordWindow::EnterPasswordWindow(AppContext &context)
 
     Label1 = placeControl(new QLabel(tr("Please enter your password here:"), this), "Label1", 135,
                           75, 2610, 225);
-    Text1 = placeControl(new QLineEdit(this), "Text1", 120, 375, 2745, 330);
-    Text1->setEchoMode(QLineEdit::Password);
-    Text1->setMaxLength(kPasswordLength);
-    setPointer(Text1, Pointer::IBeam);
+    Text1 = makePasswordBox(this, "Text1", 120, 375, 2745, 330);
     Command1 = placeControl(new QPushButton(tr("&OK"), this), "Command1", 3120, 90, 1230, 315);
     Command2 = placeControl(new QPushButton(tr("&Cancel"), this), "Command2", 3120, 510, 1230, 315);
     chainTabOrder({Text1, Command1, Command2});
@@ -45,7 +39,7 @@ void EnterPasswordWindow::loadWindow()
 {
     setPointer(this, Pointer::Arrow);
     if (m_context.settings.read(keys::Password).isEmpty()) {
-        registry().unload(QString::fromLatin1(Name));
+        unloadSelf();
         registry().show(QString::fromLatin1(WindowName::Main));
         return;
     }
@@ -66,7 +60,7 @@ void EnterPasswordWindow::checkPassword()
     // The main window opens before the prompt goes, so a window of the
     // program is loaded at every moment.
     registry().show(QString::fromLatin1(WindowName::Main));
-    registry().unload(QString::fromLatin1(Name));
+    unloadSelf();
 }
 
 void EnterPasswordWindow::refuseEntry()

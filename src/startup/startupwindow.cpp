@@ -42,9 +42,9 @@ void StartUpWindow::loadWindow()
         busyCount(kFirstCount);
         ShowEntryWindow(m_context);
         busyCount(kSecondCount);
-        registry().unload(QString::fromLatin1(Name));
+        unloadSelf();
     } else {
-        registry().unload(QString::fromLatin1(Name));
+        unloadSelf();
         ShowEntryWindow(m_context);
     }
 }
