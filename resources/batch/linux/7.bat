@@ -23,6 +23,9 @@ SUMMARY=$(mktemp)
 trap 'rm -f -- "$SUMMARY"' EXIT
 PURGELY_RUN_ALL=$SUMMARY
 export PURGELY_RUN_ALL
+# Held open for the whole run, so that 4.bat never takes it for an old
+# temporary file.
+exec 3>>"$SUMMARY"
 
 for script in 2.bat 1.bat 6.bat 5.bat 4.bat 3.bat 8.bat 9.bat 10.bat; do
   if [ ! -f "$HERE/$script" ]; then

@@ -48,23 +48,41 @@ purge_status() {
   fi
 }
 
-# Quotes a word for eval.
+# Quotes a word for eval, into PURGE_Q. Plain shell, no process started: a
+# script quotes many names.
 purge_quote() {
-  printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
-}
-
-# Quotes every argument, for building a find expression to eval.
-purge_args() {
-  purge_args_out=
-  for purge_arg in "$@"; do
-    purge_args_out="$purge_args_out $(purge_quote "$purge_arg")"
+  purge_q_rest=$1
+  PURGE_Q=
+  while :; do
+    case $purge_q_rest in
+      *\'*)
+        PURGE_Q="$PURGE_Q${purge_q_rest%%\'*}'\\''"
+        purge_q_rest=${purge_q_rest#*\'}
+        ;;
+      *) break ;;
+    esac
   done
-  printf '%s' "$purge_args_out"
+  PURGE_Q="'$PURGE_Q$purge_q_rest'"
 }
 
-# A path as a find -path pattern that matches only itself.
-purge_glob_escape() {
-  printf '%s' "$1" | sed 's/[][*?\\]/\\&/g'
+# A path as a find -path pattern that matches only itself, into PURGE_Q
+# (quoted for eval).
+purge_quote_path() {
+  purge_g_rest=$1
+  purge_g_out=
+  while :; do
+    case $purge_g_rest in
+      *[][*?\\]*)
+        purge_g_head=${purge_g_rest%%[][*?\\]*}
+        purge_g_rest=${purge_g_rest#"$purge_g_head"}
+        purge_g_char=${purge_g_rest%"${purge_g_rest#?}"}
+        purge_g_out="$purge_g_out$purge_g_head\\$purge_g_char"
+        purge_g_rest=${purge_g_rest#?}
+        ;;
+      *) break ;;
+    esac
+  done
+  purge_quote "$purge_g_out$purge_g_rest"
 }
 
 purge_human() {
@@ -234,25 +252,52 @@ purge_root() {
   return 1
 }
 
+# The mount points, one a line, read once. The mount table escapes spaces,
+# tabs, line breaks and backslashes in octal; a name that holds a line break
+# is listed as "!" followed by its first line.
+PURGE_MOUNTS=
+purge_read_mounts() {
+  PURGE_MOUNTS=$(awk '
+    function decode(s,   out, i, c) {
+      out = ""
+      for (i = 1; i <= length(s); i++) {
+        c = substr(s, i, 1)
+        if (c == "\\" && substr(s, i + 1, 3) ~ /^[0-7][0-7][0-7]$/) {
+          c = sprintf("%c", substr(s, i + 1, 1) * 64 + substr(s, i + 2, 1) * 8 + substr(s, i + 3, 1))
+          i += 3
+        }
+        out = out c
+      }
+      return out
+    }
+    {
+      point = decode($5)
+      if (index(point, "\n")) point = "!" substr(point, 1, index(point, "\n") - 1)
+      print point
+    }' /proc/self/mountinfo 2>/dev/null) || true
+  PURGE_MOUNTS="$PURGE_MOUNTS$PURGE_NL"
+}
+
 # A find expression (quoted for eval) matching the mount points strictly
 # below the root, so that they are kept: -xdev keeps find out of them, but
-# would still list the mount point itself. Fails when a mount point's name is
-# escaped in the mount table, so the root is skipped rather than guessed at.
+# would still list the mount point itself. Fails when one of them has a line
+# break in its name, so that the root is skipped rather than guessed at.
 purge_mounts_below() {
-  purge_mb_list=$(awk -v root="$1" '
-    BEGIN { n = length(root) + 1 }
-    substr($5, 1, n) == root "/" { print $5 }' /proc/self/mountinfo 2>/dev/null) || true
+  [ -n "$PURGE_MOUNTS" ] || purge_read_mounts
   purge_mb_expr=
-  while IFS= read -r purge_mb_point; do
-    [ -n "$purge_mb_point" ] || continue
+  purge_mb_rest=$PURGE_MOUNTS
+  while [ -n "$purge_mb_rest" ]; do
+    purge_mb_point=${purge_mb_rest%%"$PURGE_NL"*}
+    purge_mb_rest=${purge_mb_rest#*"$PURGE_NL"}
     case $purge_mb_point in
-      *\\*) return 1 ;;
+      "!$1"/* | "!$1") return 1 ;;
+      "$1"/*)
+        purge_quote_path "$purge_mb_point"
+        purge_mb_expr="$purge_mb_expr -o -path $PURGE_Q"
+        ;;
     esac
-    purge_mb_expr="$purge_mb_expr -o -path $(purge_quote "$(purge_glob_escape "$purge_mb_point")")"
-  done <<EOF
-$purge_mb_list
-EOF
-  printf '%s' "-false$purge_mb_expr"
+  done
+  PURGE_Q="-false$purge_mb_expr"
 }
 
 # Names that find prints are made one line each: backslashes doubled, line
@@ -308,17 +353,22 @@ END { settle(); printf "TOTAL %d %d %d\n", count, bytes, failed }
 # quoted for eval: the depth limit ("" for none), the tests an entry that is
 # not a folder must pass to be removed, and the tests a folder must pass to
 # be removed once nothing below it stays ("-false" keeps every folder).
-# PURGE_DIR_EMPTY_NOW=yes: a folder is removed only when it is empty before
-# the run (for temporary folders, whose age the run itself would change).
+# PURGE_DIR_EMPTY_NOW=yes: the folder tests hold an age, which emptying a
+# folder renews; the preview then counts a folder as removable only when it is
+# empty already, or when PURGE_EMPTIED_OLD=1 says a renewed folder still
+# passes (a clock set ahead by the tests).
 purge_find() {
   purge_f_depth=$1
   purge_f_files=$2
   purge_f_dirs=$3
-  if ! purge_f_mounts=$(purge_mounts_below "$PURGE_ROOT"); then
-    purge_say "skipped $PURGE_ROOT: a file system with an unusual name is mounted below it"
+  if purge_mounts_below "$PURGE_ROOT"; then
+    purge_f_mounts=$PURGE_Q
+  else
+    purge_say "skipped $PURGE_ROOT: a file system whose name holds a line break is mounted below it"
     return 0
   fi
-  purge_f_start="find -P $(purge_quote "$PURGE_ROOT") -xdev -mindepth 1 $purge_f_depth -depth"
+  purge_quote "$PURGE_ROOT"
+  purge_f_start="find -P $PURGE_Q -xdev -mindepth 1 $purge_f_depth -depth"
   purge_f_own="-user $PURGE_UID"
   purge_f_line=' %y %s %p\0'
   if [ "$PURGE_PREVIEW" = yes ]; then
@@ -371,9 +421,9 @@ purge_contents() {
   purge_find "" "" ""
 }
 
-# Removes the files (and links) directly in a folder whose names match one of
-# the patterns, without regard to case; nothing below it, no folders. The
-# home folder itself may be named here.
+# Removes the regular files directly in a folder whose names match one of the
+# patterns, without regard to case; nothing below it, no folders, no links.
+# The home folder itself may be named here.
 purge_matching() {
   purge_m_dir=$1
   shift
@@ -381,9 +431,10 @@ purge_matching() {
   purge_once "matching:$PURGE_ROOT:$*" || return 0
   purge_m_names=
   for purge_m_pattern in "$@"; do
-    purge_m_names="$purge_m_names -o -iname $(purge_quote "$purge_m_pattern")"
+    purge_quote "$purge_m_pattern"
+    purge_m_names="$purge_m_names -o -iname $PURGE_Q"
   done
-  purge_find "-maxdepth 1" "\\( -type f -o -type l \\) \\( -false$purge_m_names \\)" "-false"
+  purge_find "-maxdepth 1" "-type f \\( -false$purge_m_names \\)" "-false"
 }
 
 # Removes the named entries (files or links, given relative to the folder, at
@@ -393,10 +444,10 @@ purge_named() {
   shift
   purge_root "$purge_n_dir" || return 0
   purge_once "named:$PURGE_ROOT:$*" || return 0
-  purge_n_base=$(purge_glob_escape "$PURGE_ROOT")
   purge_n_paths=
   for purge_n_name in "$@"; do
-    purge_n_paths="$purge_n_paths -o -path $(purge_quote "$purge_n_base/$(purge_glob_escape "$purge_n_name")")"
+    purge_quote_path "$PURGE_ROOT/$purge_n_name"
+    purge_n_paths="$purge_n_paths -o -path $PURGE_Q"
   done
   purge_find "-maxdepth 2" "\\( -type f -o -type l \\) \\( -false$purge_n_paths \\)" "-false"
 }
@@ -404,17 +455,26 @@ purge_named() {
 # --- Browsers ---------------------------------------------------------------
 
 # True when a process of this user is called by one of the names (the
-# kernel's process name, at most 15 characters). Sets PURGE_PID.
+# kernel's process name, at most 15 characters). Sets PURGE_PID. The user's
+# processes are read once, at the first question.
+PURGE_PROCESSES=
 purge_process_running() {
-  for purge_p_dir in /proc/[0-9]*; do
-    [ -O "$purge_p_dir" ] || continue
-    IFS= read -r purge_p_comm 2>/dev/null <"$purge_p_dir/comm" || continue
-    for purge_p_name in "$@"; do
-      if [ "$purge_p_comm" = "$purge_p_name" ]; then
-        PURGE_PID=${purge_p_dir#/proc/}
-        return 0
-      fi
+  if [ -z "$PURGE_PROCESSES" ]; then
+    PURGE_PROCESSES=$PURGE_NL
+    for purge_p_dir in /proc/[0-9]*; do
+      [ -O "$purge_p_dir" ] || continue
+      IFS= read -r purge_p_comm 2>/dev/null <"$purge_p_dir/comm" || continue
+      PURGE_PROCESSES="$PURGE_PROCESSES${purge_p_dir#/proc/} $purge_p_comm$PURGE_NL"
     done
+  fi
+  for purge_p_name in "$@"; do
+    case $PURGE_PROCESSES in
+      *[0-9]" $purge_p_name$PURGE_NL"*)
+        purge_p_line=${PURGE_PROCESSES%%" $purge_p_name$PURGE_NL"*}
+        PURGE_PID=${purge_p_line##*"$PURGE_NL"}
+        return 0
+        ;;
+    esac
   done
   return 1
 }
@@ -453,7 +513,8 @@ purge_browser_busy() {
 # The profile folders listed in a Mozilla profiles.ini, one a line.
 purge_mozilla_profiles() {
   [ -f "$1/profiles.ini" ] || return 0
-  awk -v base="$1" '
+  PURGE_MP_BASE=$1 awk '
+    BEGIN { base = ENVIRON["PURGE_MP_BASE"] }
     function flush() {
       if (path != "") print (relative ? base "/" path : path)
       path = ""; relative = 1
