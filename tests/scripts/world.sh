@@ -39,7 +39,12 @@ world_cleanup() {
   done
   T_PIDS=()
   if [ -n "${W:-}" ] && [ -d "$W" ]; then
-    # Mounts made by a test live in its own mount namespace and end with it.
+    # A test's mounts live in its own mount namespace; they go first, the
+    # innermost first, so that nothing on them is left behind.
+    awk -v w="$W/" 'substr($5, 1, length(w)) == w { print $5 }' /proc/self/mountinfo |
+      sort -r | while IFS= read -r point; do
+        umount "$(printf '%b' "$point")" 2>/dev/null
+      done
     rm -rf --one-file-system "$W"
   fi
 }
@@ -54,7 +59,9 @@ world_setup() {
   for f in 1 2 3 4 5 6 7 8 9 10; do
     [ -f "$SCRIPTS_SRC/$f.bat" ] || { echo "no $f.bat in $SCRIPTS_SRC"; exit 1; }
   done
-  W=$(mktemp -d /tmp/purgely-scripts.XXXXXX)
+  # Outside /tmp and /var/tmp when it can be, so that a root leading out of
+  # the home folder is seen to be refused (the temporary folders are allowed).
+  W=$(mktemp -d "${SCRIPTS_TEST_BASE:-/tmp}/purgely-scripts.XXXXXX")
   trap world_cleanup EXIT
   chmod 755 "$W"
   mkdir -p "$W/aux/bin" "$W/aux/scripts" "$W/aux/pids"
@@ -71,8 +78,8 @@ EOF
     AS_ROOT=yes
     # A user id that no other test running at the same time uses, so that
     # their fake browsers are not ours.
-    U=$((50000 + $$ % 10000))
-    OTHER=$((U + 10000))
+    U=${SCRIPTS_TEST_UID:-$((50000 + $$ % 10000))}
+    OTHER=$((U + 500))
     chown "$U:$U" "$W/aux/notify.log" "$W/aux/pids"
   else
     AS_ROOT=no
@@ -80,6 +87,16 @@ EOF
     OTHER=
   fi
   chmod -R a+rX "$W/aux"
+  if [ "$AS_ROOT" = yes ] && ! setpriv --reuid="$U" --regid="$U" --clear-groups test -x "$W/aux"; then
+    echo "note: $W cannot be reached by another user; the world goes into /tmp"
+    rm -rf "$W"
+    SCRIPTS_TEST_BASE=/tmp world_setup "$SCRIPTS_SRC"
+    return
+  fi
+  case $W in
+    /tmp/* | /var/tmp/*) W_OUTSIDE_TEMP=no ;;
+    *) W_OUTSIDE_TEMP=yes ;;
+  esac
   H=$W/world/home
   NOW=$(date +%s)
 }
@@ -100,28 +117,41 @@ user_env() {
   )
 }
 
-# Runs a command as the test user with the user's environment (and any
-# NAME=VALUE given before the command).
+# Runs a command as the test user with the user's environment, changed by
+# the NAME=VALUE words in RUN_ENV (an empty value clears a variable).
+RUN_ENV=()
 as_user() {
   user_env
   if [ "$AS_ROOT" = yes ]; then
-    setpriv --reuid="$U" --regid="$U" --clear-groups env -i "${USER_ENV[@]}" "$@"
+    setpriv --reuid="$U" --regid="$U" --clear-groups env -i "${USER_ENV[@]}" "${RUN_ENV[@]}" "$@"
   else
-    env -i "${USER_ENV[@]}" "$@"
+    env -i "${USER_ENV[@]}" "${RUN_ENV[@]}" "$@"
   fi
 }
 
 # Runs a script as the user: RUN_OUT holds its standard output, RUN_ERR its
-# messages, RUN_STATUS its exit status. Run from / so that no relative path
-# can pass.
+# messages, RUN_STATUS its exit status. Run from / (or RUN_DIR) so that no
+# relative path can pass unnoticed.
 run_script() {
   local script=$1
   shift
   RUN_STATUS=0
-  (cd / && as_user /bin/sh "$W/aux/scripts/$script" "$@") >"$W/aux/out" 2>"$W/aux/err" ||
+  (cd "${RUN_DIR:-/}" && as_user /bin/sh "$W/aux/scripts/$script" "$@") >"$W/aux/out" 2>"$W/aux/err" ||
     RUN_STATUS=$?
   RUN_OUT=$(cat "$W/aux/out")
   RUN_ERR=$(cat "$W/aux/err")
+}
+
+# with_env NAME=VALUE... -- COMMAND: runs the command with RUN_ENV set so.
+with_env() {
+  RUN_ENV=()
+  while [ "$1" != -- ]; do
+    RUN_ENV+=("$1")
+    shift
+  done
+  shift
+  "$@"
+  RUN_ENV=()
 }
 
 # The listed paths of a run (lines that begin with two spaces), size and all.
@@ -413,7 +443,8 @@ EOF
 start_as_user() {
   local code=$1 pidfile
   shift
-  pidfile=$W/aux/pids/$((${#T_PIDS[@]} + 1))
+  T_STARTS=$((${T_STARTS:-0} + 1))
+  pidfile=$W/aux/pids/$T_STARTS
   as_user /bin/sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && shift && '"$code" \
     "$pidfile" sh "$@" &
   T_PIDS+=($!)

@@ -19,9 +19,6 @@ next run, a day later (its time changed now)."
 . "$(dirname -- "$0")/purgely-lib.sh"
 purge_start "$@"
 
-# The tests point this at temporary folders of their own; the checks on each
-# root hold for them too.
-ROOTS=${PURGELY_TEST_TEMP_ROOTS:-/tmp:/var/tmp}
 NOW=${PURGELY_TEST_NOW:-$PURGE_NOW}
 case $NOW in
   '' | *[!0-9]*)
@@ -63,15 +60,7 @@ clean_root() {
   purge_find "" "-type f $OLD $KEEP $open" "$OLD $KEEP $open"
 }
 
-rest=$ROOTS
-while [ -n "$rest" ]; do
-  root=${rest%%:*}
-  case $rest in
-    *:*) rest=${rest#*:} ;;
-    *) rest= ;;
-  esac
-  [ -z "$root" ] || clean_root "$root"
-done
+purge_each_line clean_root "$PURGE_TEMP_ROOTS"
 case ${TMPDIR:-} in
   /*) clean_root "$TMPDIR" ;;
 esac

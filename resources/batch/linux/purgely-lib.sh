@@ -161,10 +161,20 @@ purge_start() {
   PURGE_CACHE=$(purge_xdg "${XDG_CACHE_HOME:-}" "$HOME/.cache")
   PURGE_CONFIG=$(purge_xdg "${XDG_CONFIG_HOME:-}" "$HOME/.config")
   PURGE_DATA=$(purge_xdg "${XDG_DATA_HOME:-}" "$HOME/.local/share")
-  PURGE_TEMP_AREAS="$(realpath -e /tmp 2>/dev/null || echo /tmp)$PURGE_NL$(realpath -e /var/tmp 2>/dev/null || echo /var/tmp)"
+  # The temporary folders, one a line. The tests name folders of their own,
+  # which then are the only temporary folders: never the real /tmp.
+  PURGE_TEMP_ROOTS=$(printf '%s\n' "${PURGELY_TEST_TEMP_ROOTS:-/tmp:/var/tmp}" | tr ':' '\n')
+  PURGE_TEMP_AREAS=
+  purge_each_line purge_add_temp_area "$PURGE_TEMP_ROOTS"
   PURGE_EXTRA_AREAS=
   # find's removals carry no age test unless a script adds one.
   PURGE_NOW=$(date +%s)
+}
+
+purge_add_temp_area() {
+  if purge_ta_path=$(realpath -e -- "$1" 2>/dev/null); then
+    PURGE_TEMP_AREAS="$PURGE_TEMP_AREAS$purge_ta_path$PURGE_NL"
+  fi
 }
 
 # True when the resolved path lies strictly inside one of the folders listed
