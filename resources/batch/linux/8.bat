@@ -15,5 +15,5 @@ match the finder's default patterns *.old, *.tmp, *.bak, mscreate.dir and *.---
 . "$(dirname -- "$0")/purgely-lib.sh"
 purge_start "$@"
 
-purge_matching "$HOME" '*.old' '*.tmp' '*.bak' 'mscreate.dir' '*.---'
+purge_matching "$PURGE_HOME" '*.old' '*.tmp' '*.bak' 'mscreate.dir' '*.---'
 purge_finish
