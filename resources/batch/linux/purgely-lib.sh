@@ -85,12 +85,18 @@ purge_quote_path() {
   purge_quote "$purge_g_out$purge_g_rest"
 }
 
+# A size in bytes for people to read, in binary units: an awk function that
+# the listing uses too.
+# shellcheck disable=SC2016 # awk's own program
+PURGE_AWK_HUMAN='
+function human(b,   u, i) {
+  split("B KiB MiB GiB TiB", u, " "); i = 1
+  while (b >= 1024 && i < 5) { b /= 1024; i++ }
+  return (i == 1) ? sprintf("%d B", b) : sprintf("%.1f %s", b, u[i])
+}'
+
 purge_human() {
-  awk -v b="$1" 'BEGIN {
-    split("B KiB MiB GiB TiB", u, " "); i = 1
-    while (b >= 1024 && i < 5) { b /= 1024; i++ }
-    if (i == 1) printf "%d B", b; else printf "%.1f %s", b, u[i]
-  }'
+  awk -v b="$1" "$PURGE_AWK_HUMAN"' BEGIN { print human(b) }'
 }
 
 purge_usage() {
@@ -167,7 +173,7 @@ purge_start() {
   PURGE_TEMP_AREAS=
   purge_each_line purge_add_temp_area "$PURGE_TEMP_ROOTS"
   PURGE_EXTRA_AREAS=
-  # find's removals carry no age test unless a script adds one.
+  # The present time, for a script that tests an age.
   PURGE_NOW=$(date +%s)
 }
 
@@ -326,17 +332,14 @@ purge_escape_names() {
 PURGE_AWK='
 function parent(p) { sub(/\/[^\/]*$/, "", p); return p }
 function show(type, size, path) {
-  b = size; i = 1
-  while (b >= 1024 && i < 5) { b /= 1024; i++ }
-  h = (i == 1) ? sprintf("%d B", b) : sprintf("%.1f %s", b, u[i])
-  printf "  %10s  %s%s\n", h, path, (type == "d" ? "/" : "")
+  printf "  %10s  %s%s\n", human(size), path, (type == "d" ? "/" : "")
   count++; bytes += size
 }
 function settle() {
   if (pending != "") { print "could not remove " pending > "/dev/stderr"; failed++ }
   pending = ""
 }
-BEGIN { FS = " "; split("B KiB MiB GiB TiB", u, " "); count = 0; bytes = 0; failed = 0 }
+BEGIN { FS = " "; count = 0; bytes = 0; failed = 0 }
 {
   flag = $1; type = $2; size = $3 + 0
   path = substr($0, length(flag type $3) + 4)
@@ -397,7 +400,7 @@ purge_find() {
   # failures of ours; a removal that failed shows as a T without its R.
   purge_f_out=$(eval "$purge_f_cmd" 2>/dev/null | purge_escape_names |
     awk -v mode="$( [ "$PURGE_PREVIEW" = yes ] && echo preview || echo run)" \
-      -v emptied_old="${PURGE_EMPTIED_OLD:-0}" "$PURGE_AWK")
+      -v emptied_old="${PURGE_EMPTIED_OLD:-0}" "$PURGE_AWK_HUMAN$PURGE_AWK")
   purge_f_total=${purge_f_out##*"$PURGE_NL"}
   case $purge_f_out in
     *"$PURGE_NL"*) printf '%s\n' "${purge_f_out%"$PURGE_NL"*}" ;;
@@ -524,7 +527,7 @@ purge_browser_busy() {
 purge_mozilla_profiles() {
   [ -f "$1/profiles.ini" ] || return 0
   PURGE_MP_BASE=$1 awk '
-    BEGIN { base = ENVIRON["PURGE_MP_BASE"] }
+    BEGIN { base = ENVIRON["PURGE_MP_BASE"]; relative = 1 }
     function flush() {
       if (path != "") print (relative ? base "/" path : path)
       path = ""; relative = 1
