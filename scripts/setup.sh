@@ -13,6 +13,11 @@ packages=(
   clang-format clang-tidy
   # for the tests that drive the real program on a virtual X display
   xvfb xauth xdotool libx11-dev
+  # for the clean-up scripts and their tests: checked with shellcheck, run by
+  # dash, find processes with pgrep, run as an unprivileged user with setpriv
+  shellcheck dash procps util-linux findutils
+  # for the desktop files and the Debian package
+  appstream desktop-file-utils dpkg-dev file lintian
 )
 
 missing=()
