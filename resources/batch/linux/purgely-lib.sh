@@ -429,6 +429,7 @@ purge_once() {
 # Empties a folder: everything in it that is yours, at any depth, including
 # its subfolders; the folder itself stays.
 purge_contents() {
+  purge_once "contents-of:$1" || return 0
   purge_root "$1" || return 0
   purge_once "contents:$PURGE_ROOT" || return 0
   purge_find "" "" ""
