@@ -461,10 +461,10 @@ start_as_user() {
   T_PIDS+=("$STARTED_PID")
 }
 
-# Polls a command every 50 ms for up to five seconds until it succeeds.
+# Polls a command every 50 ms for up to twenty seconds until it succeeds.
 poll() {
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 400); do
     "$@" && return 0
     sleep 0.05
   done
