@@ -189,7 +189,7 @@ $(diff <(manifest_without "$before" "$removed") <(manifest_without "$after" "$re
   done <<<"$removed"
   check "$script leaves none of what must go" test "$gone" = yes
   if [ -n "$expected" ]; then
-    check "$script reports what it freed" grep -q '^[^ ].*: Removed [0-9]* entries, freed ' <<<"$RUN_OUT"
+    check "$script reports what it freed" grep -Eq '^[^ ].*: Removed [0-9]+ entr(y|ies), freed ' <<<"$RUN_OUT"
   fi
   check "$script shows one notification" test "$(notifications)" -eq $((notified + 1))
 

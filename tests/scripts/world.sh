@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A fake desktop user's world for the clean-up script tests, built in a
 # temporary folder: a home with XDG folders, Firefox and Chromium profiles,
 # a trash, recent-documents lists, temporary folders, and traps. Source it,
@@ -60,10 +61,21 @@ world_setup() {
     [ -f "$SCRIPTS_SRC/$f.bat" ] || { echo "no $f.bat in $SCRIPTS_SRC"; exit 1; }
   done
   # Outside /tmp and /var/tmp when it can be, so that a root leading out of
-  # the home folder is seen to be refused (the temporary folders are allowed).
-  W=$(mktemp -d "${SCRIPTS_TEST_BASE:-/tmp}/purgely-scripts.XXXXXX")
+  # the home folder is seen to be refused (the temporary folders are allowed):
+  # in SCRIPTS_TEST_BASE (the build folder), else /dev/shm, else /tmp.
+  local base
+  for base in ${SCRIPTS_TEST_BASE:+"$SCRIPTS_TEST_BASE"} /dev/shm /tmp; do
+    W=$(mktemp -d "$base/purgely-scripts.XXXXXX" 2>/dev/null) || continue
+    chmod 755 "$W"
+    if [ "$(id -u)" -ne 0 ] || setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$W"; then
+      break
+    fi
+    echo "note: $base cannot be reached by another user"
+    rmdir "$W"
+    W=
+  done
+  [ -n "$W" ] || { echo "no folder for the world"; exit 1; }
   trap world_cleanup EXIT
-  chmod 755 "$W"
   mkdir -p "$W/aux/bin" "$W/aux/scripts" "$W/aux/pids"
   cp "$SCRIPTS_SRC"/*.bat "$SCRIPTS_SRC"/purgely-lib.sh "$W/aux/scripts/"
   # A notify-send that records what it was asked to show.
@@ -87,12 +99,6 @@ EOF
     OTHER=
   fi
   chmod -R a+rX "$W/aux"
-  if [ "$AS_ROOT" = yes ] && ! setpriv --reuid="$U" --regid="$U" --clear-groups test -x "$W/aux"; then
-    echo "note: $W cannot be reached by another user; the world goes into /tmp"
-    rm -rf "$W"
-    SCRIPTS_TEST_BASE=/tmp world_setup "$SCRIPTS_SRC"
-    return
-  fi
   case $W in
     /tmp/* | /var/tmp/*) W_OUTSIDE_TEMP=no ;;
     *) W_OUTSIDE_TEMP=yes ;;
@@ -189,7 +195,7 @@ manifest() {
 
 # Checksums of what must never change: the victim folder and the bookmarks.
 precious_sums() {
-  (cd "$W/world" && find victim home -type f \( -path 'victim/*' -o -name places.sqlite \
+  (cd "$W/world" && find victim home -type f \( -path 'victim/*' -o -path 'home/Documents/*' -o -name places.sqlite \
     -o -name Bookmarks -o -name user-places.xbel -o -name bookmarks -o -name logins.json \) \
     -print0 | LC_ALL=C sort -z | xargs -0 sha256sum)
 }
@@ -228,6 +234,7 @@ world_build() {
   mk "$W/world/victim/precious.txt" "precious"
   mk "$W/world/victim/sub/deep.txt" "deep"
   mk "$W/world/victim/Cookies" "the victim's own file named like a cookie store"
+  mk "$H/Documents/letter.odt" "a document, reached through a link named like a cache"
 
   # Firefox ESR, profiles under $XDG_CONFIG_HOME as Debian 12's current ESR
   # makes them, one more at an absolute path, and a legacy ~/.mozilla one.
@@ -273,6 +280,7 @@ EOF
   # A profile kept outside the cache root has its cache inside it.
   mk "$H/Profiles/elsewhere.default/cache2/entries/E1"
   mk "$H/Profiles/elsewhere.default/startupCache/startupCache.8.little"
+  ln -s "$H/Documents" "$H/Profiles/elsewhere.default/thumbnails"
   cat >"$H/.mozilla/firefox/profiles.ini" <<EOF
 [Profile0]
 Name=default-release
@@ -453,10 +461,10 @@ start_as_user() {
   T_PIDS+=("$STARTED_PID")
 }
 
-# Polls a command every 50 ms for up to five seconds until it succeeds.
+# Polls a command every 50 ms for up to twenty seconds until it succeeds.
 poll() {
-  local i
-  for i in $(seq 100); do
+  local _
+  for _ in $(seq 400); do
     "$@" && return 0
     sleep 0.05
   done

@@ -429,6 +429,7 @@ purge_once() {
 # Empties a folder: everything in it that is yours, at any depth, including
 # its subfolders; the folder itself stays.
 purge_contents() {
+  purge_once "contents-of:$1" || return 0
   purge_root "$1" || return 0
   purge_once "contents:$PURGE_ROOT" || return 0
   purge_find "" "" ""
@@ -628,16 +629,18 @@ purge_notify() {
 # the script with the worst status met.
 purge_finish() {
   purge_fi_size=$(purge_human "$PURGE_BYTES")
+  purge_fi_entries="$PURGE_COUNT entries"
+  [ "$PURGE_COUNT" -ne 1 ] || purge_fi_entries="1 entry"
   if [ "$PURGE_PREVIEW" = yes ]; then
     if [ "$PURGE_COUNT" -eq 0 ]; then
       purge_fi_text="Preview: nothing to remove."
     else
-      purge_fi_text="Preview: would remove $PURGE_COUNT entries, $purge_fi_size in all. Nothing was removed."
+      purge_fi_text="Preview: would remove $purge_fi_entries, $purge_fi_size in all. Nothing was removed."
     fi
   elif [ "$PURGE_COUNT" -eq 0 ]; then
     purge_fi_text="Nothing to remove."
   else
-    purge_fi_text="Removed $PURGE_COUNT entries, freed $purge_fi_size."
+    purge_fi_text="Removed $purge_fi_entries, freed $purge_fi_size."
   fi
   printf '%s: %s\n' "$PURGE_TITLE" "$purge_fi_text"
   if [ -n "${PURGELY_RUN_ALL:-}" ]; then
