@@ -1309,13 +1309,17 @@ private:
         else if (para.lineSpacing < 0)
             format.setLineHeight(pixels(-para.lineSpacing), QTextBlockFormat::FixedHeight);
 
+        // RTF measures tab stops from the margin, Qt from where the first
+        // line starts. A hanging first line, as under a list marker, also
+        // tabs to the indent.
+        const int lineStart = left + first;
         QList<QTextOption::Tab> tabs;
-        // A hanging first line, as under a list marker, tabs to the indent.
         if (first < 0)
-            tabs.append(QTextOption::Tab(pixels(left), QTextOption::LeftTab));
+            tabs.append(QTextOption::Tab(pixels(-first), QTextOption::LeftTab));
         for (int i = 0; i < para.tabCount; ++i) {
             const TabStop &stop = para.tabs[size_t(i)];
-            tabs.append(QTextOption::Tab(pixels(std::max(stop.position, 0)), stop.type));
+            if (stop.position > lineStart)
+                tabs.append(QTextOption::Tab(pixels(stop.position - lineStart), stop.type));
         }
         if (!tabs.isEmpty()) {
             std::stable_sort(tabs.begin(), tabs.end(),

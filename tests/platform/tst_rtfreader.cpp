@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 using namespace purgely;
 using namespace purgely::test;
@@ -71,9 +72,11 @@ QString describe(const QTextBlockFormat &format)
         if (value != 0)
             parts << QLatin1String(name) + u'=' + twipsOf(value);
     }
+    // Tab stops as RTF gives them: from the margin, not from the line start.
+    const qreal lineStart = format.leftMargin() + format.textIndent();
     QStringList tabs;
     for (const QTextOption::Tab &tab : format.tabPositions())
-        tabs << twipsOf(tab.position) +
+        tabs << twipsOf(lineStart + tab.position) +
                     (tab.type == QTextOption::RightTab ? QStringLiteral("r") : QString());
     if (!tabs.isEmpty())
         parts << QStringLiteral("tabs=") + tabs.join(u',');
@@ -117,6 +120,7 @@ private slots:
     void characterFormat();
     void paragraphFormat_data();
     void paragraphFormat();
+    void hangingListMarker();
     void deepNesting_data();
     void deepNesting();
     void garbage_data();
@@ -347,6 +351,25 @@ void TestRtfReader::paragraphFormat()
     const QTextBlock block = document.findBlockByNumber(paragraph);
     QVERIFY(block.isValid());
     QCOMPARE(describe(block.blockFormat()), format);
+}
+
+// The text after a list marker's tab starts where the wrapped lines of the
+// paragraph start, as in Word and WordPad.
+void TestRtfReader::hangingListMarker()
+{
+    QTextDocument document;
+    document.setTextWidth(200);
+    readRtf(rtfDocument(R"(\pard{\pntext\f1\'B7\tab}\fi-360\li720 )" +
+                        QByteArray("words ").repeated(30) + R"(\par)"),
+            document);
+    document.size(); // lays it out
+    const QTextLayout *layout = document.firstBlock().layout();
+    QVERIFY(layout->lineCount() > 1);
+    const QTextLine first = layout->lineAt(0);
+    const QTextLine second = layout->lineAt(1);
+    const int afterTab = 2;                                          // the bullet, the tab
+    QCOMPARE(qRound(first.cursorToX(afterTab)), qRound(second.x())); // both from the layout
+    QCOMPARE(qRound(first.x()), qRound(second.x() - 360 / 15.0));
 }
 
 void TestRtfReader::deepNesting_data()
