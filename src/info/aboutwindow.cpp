@@ -73,6 +73,10 @@ void AboutWindow::createLabels()
                      this),
         "Label4", 690, 855, 3300, 660);
     m_summaryLabel = placeControl(wrappedLabel(QString(), this), "Label6", 675, 2265, 3330, 2070);
+    // Selectable with the mouse, to copy into a problem report; it still
+    // takes no focus.
+    m_summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summaryLabel->setFocusPolicy(Qt::NoFocus);
 }
 
 void AboutWindow::paintEvent(QPaintEvent * /*event*/)

@@ -52,8 +52,13 @@ MemoryRecord OsSystemInfo::memory()
         // Free memory and buffers, where the kernel gives no better estimate.
         record.availablePhysical = quint64(system.freeram + system.bufferram) * system.mem_unit;
     }
-    // What can be had without swapping: Windows' meaning of available.
-    if (const auto available = procfs::kibibyteField(readProcFile("/proc/meminfo"), "MemAvailable"))
+    // /proc/meminfo has the better figures: in a container it may show the
+    // container's own memory, and MemAvailable is what can be had without
+    // swapping, Windows' meaning of available.
+    const QByteArray meminfo = readProcFile("/proc/meminfo");
+    if (const auto total = procfs::kibibyteField(meminfo, "MemTotal"))
+        record.totalPhysical = *total;
+    if (const auto available = procfs::kibibyteField(meminfo, "MemAvailable"))
         record.availablePhysical = *available;
 
     const procfs::AddressSpace space = procfs::addressSpaceOfMaps(readProcFile("/proc/self/maps"));
