@@ -49,7 +49,7 @@ private slots:
     void everyActivationRebuildsAndReplays();
     void otherTopLevelWindowsDoNotReactivate();
     void widthComesBackAtActivation();
-    void hourglassWhileAsking();
+    void stepsBeforeAsking();
     void failedVersionQueryEndsProgram();
     void okUnloads();
     void missingSoundIsSilent();
@@ -160,22 +160,26 @@ void TestAboutWindow::widthComesBackAtActivation()
     QCOMPARE(about->height(), 400); // only the width is set back
 }
 
-void TestAboutWindow::hourglassWhileAsking()
+// By the time the system is asked, the sound has started, the width is set
+// back and the window is on screen under the hourglass.
+void TestAboutWindow::stepsBeforeAsking()
 {
     TestApp app;
-    bool shown = false;
-    Qt::CursorShape pointer = Qt::ArrowCursor;
+    QStringList seen;
     app.system.whileQuerying = [&] {
         auto *about = app.loaded<AboutWindow>();
-        shown = about->isVisible();
-        pointer = about->cursor().shape();
+        seen = QStringList{app.sound.played.join(u','),
+                           QString::number(about->frameGeometry().width()),
+                           about->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                           about->cursor().shape() == Qt::WaitCursor ? QStringLiteral("hourglass")
+                                                                     : QStringLiteral("arrow")};
     };
     app.windows.show(kAbout);
     auto *about = app.loaded<AboutWindow>();
     QVERIFY(QTest::qWaitForWindowActive(about));
 
-    QVERIFY(shown);
-    QCOMPARE(pointer, Qt::WaitCursor);
+    QCOMPARE(seen, (QStringList{QStringLiteral("About.wav"), QString::number(twips(4300)),
+                                QStringLiteral("shown"), QStringLiteral("hourglass")}));
     QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
 }
 
