@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -48,16 +49,24 @@ QByteArray sampleDocument(qsizetype size)
     return rtf + '}';
 }
 
-// The best time of a few runs; the untimed clean-up after each run destroys
-// what the run built, which a load does not wait for.
-double bestOf(const std::function<void()> &work, const std::function<void()> &cleanUp)
+struct Timing
 {
-    double best = 1e9;
+    double wall = 1e9; // ms
+    double cpu = 1e9;  // ms of this process's processor time, less moved by a busy machine
+};
+
+// The best times of a few runs; the untimed clean-up after each run destroys
+// what the run built, which a load does not wait for.
+Timing bestOf(const std::function<void()> &work, const std::function<void()> &cleanUp)
+{
+    Timing best;
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer timer;
+        const std::clock_t cpuStart = std::clock();
         timer.start();
         work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e6);
+        best.cpu = std::min(best.cpu, double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
         cleanUp();
     }
     return best;
@@ -91,14 +100,14 @@ int main(int argc, char *argv[])
     std::unique_ptr<QTextDocument> document;
     const auto dropDocument = [&] { document.reset(); };
     int paragraphs = 0;
-    const double read = bestOf(
+    const Timing read = bestOf(
         [&] {
             document = std::make_unique<QTextDocument>();
             purgely::readRtf(rtf, *document);
             paragraphs = document->blockCount();
         },
         dropDocument);
-    const double readAndLayOut = bestOf(
+    const Timing readAndLayOut = bestOf(
         [&] {
             document = std::make_unique<QTextDocument>();
             document->setTextWidth(505);
@@ -111,7 +120,7 @@ int main(int argc, char *argv[])
     // a piece at a time from the event loop, as QTextEdit does.
     QDir::setCurrent(QFileInfo(path).absolutePath());
     std::unique_ptr<purgely::RichTextBox> box;
-    const double boxLoad = bestOf(
+    const Timing boxLoad = bestOf(
         [&] {
             box = std::make_unique<purgely::RichTextBox>(nullptr);
             box->resize(506, 304);
@@ -121,8 +130,11 @@ int main(int argc, char *argv[])
 
     std::printf("document: %s, %.2f MB, %d paragraphs\n", qPrintable(path), rtf.size() / 1048576.0,
                 paragraphs);
-    std::printf("read into a document:          %8.1f ms\n", read);
-    std::printf("read and laid out in full:     %8.1f ms\n", readAndLayOut);
-    std::printf("rich-text box load (help box): %8.1f ms\n", boxLoad);
+    std::printf("best of 5                       wall time   processor time\n");
+    const std::pair<const char *, Timing> rows[] = {{"read into a document", read},
+                                                    {"read and laid out in full", readAndLayOut},
+                                                    {"rich-text box load (help box)", boxLoad}};
+    for (const auto &[what, timing] : rows)
+        std::printf("%-30s %8.1f ms %11.1f ms\n", what, timing.wall, timing.cpu);
     return 0;
 }
