@@ -28,7 +28,7 @@ private:
     QtMessageBoxes m_messages;
     ProcessExit m_exit;
     ProcessLauncher m_launcher;
-    QtSoundPlayer m_sound;
+    SystemSoundPlayer m_sound;
     OsSystemInfo m_system;
     WindowRegistry m_windows;
     AppContext m_context{m_windows, m_settings, m_messages, m_exit, m_launcher, m_sound, m_system};

@@ -215,7 +215,7 @@ void TestAboutWindow::missingSoundIsSilent()
 {
     QVERIFY(!QFile::exists(QStringLiteral("About.wav")));
     TestApp app;
-    QtSoundPlayer realSound;
+    SystemSoundPlayer realSound;
     WindowRegistry windows;
     AppContext context{windows,      app.settings, app.messages, app.exit,
                        app.launcher, realSound,    app.system};
