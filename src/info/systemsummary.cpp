@@ -37,8 +37,8 @@ constexpr NameRow kProcessorNames[] = {{386, "Intel 386"},
 
 QString processorName(const ProcessorRecord &processor)
 {
-    const QString known = nameFromTable(std::begin(kProcessorNames), std::end(kProcessorNames),
-                                        processor.processorType);
+    QString known = nameFromTable(std::begin(kProcessorNames), std::end(kProcessorNames),
+                                  processor.processorType);
     if (!known.isEmpty())
         return known;
     return processor.modelName.isEmpty() ? QStringLiteral("(unknown)") : processor.modelName;
