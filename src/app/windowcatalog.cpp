@@ -1,6 +1,8 @@
 #include "app/windowcatalog.h"
 
 #include "app/appcontext.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
@@ -29,6 +31,8 @@ void registerWindows(AppContext &context)
     add<OptionsDialog>(context);
     add<PasswordDialog>(context);
     add<ProgressDialog>(context);
+    add<AboutWindow>(context);
+    add<HelpWindow>(context);
 }
 
 } // namespace purgely

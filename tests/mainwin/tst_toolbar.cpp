@@ -238,7 +238,8 @@ void TestToolbar::missingClickSoundChangesNothing()
     TestApp app;
     SystemSoundPlayer realSound;
     WindowRegistry windows;
-    AppContext context{windows, app.settings, app.messages, app.exit, app.launcher, realSound};
+    AppContext context{windows,      app.settings, app.messages, app.exit,
+                       app.launcher, realSound,    app.system};
     registerWindows(context);
     windows.show(QStringLiteral("Main"));
     auto *main = windows.get<MainWindow>();
