@@ -1,4 +1,4 @@
-#include "startup/program.h"
+#include "app/program.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,8 +24,8 @@ int main(int argc, char *argv[])
     // the user asks for (-style, QT_STYLE_OVERRIDE) still wins.
     if (!qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") && !hasStyleArgument(argc, argv))
         QApplication::setStyle(QStringLiteral("Windows"));
-    QApplication::setOrganizationName(QStringLiteral("Kestrolan"));
-    QApplication::setApplicationName(QStringLiteral("Purgely"));
+    QApplication::setOrganizationName(QString::fromLatin1(purgely::SettingsIdentity::Organization));
+    QApplication::setApplicationName(QString::fromLatin1(purgely::SettingsIdentity::Application));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/purgely.png")));
     // Windows come and go through the registry; it alone decides the end.
     QApplication::setQuitOnLastWindowClosed(false);

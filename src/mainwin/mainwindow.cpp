@@ -1,5 +1,6 @@
 #include "mainwin/mainwindow.h"
 
+#include "app/appcontext.h"
 #include "mainwin/cleanitem.h"
 #include "mainwin/toolbar.h"
 #include "options/optionsdialog.h"
@@ -11,7 +12,6 @@
 #include "platform/statusline.h"
 #include "platform/windowregistry.h"
 #include "platform/wrappedbuttons.h"
-#include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 
 #include <QCheckBox>
@@ -42,6 +42,14 @@ constexpr int kChecksOnWindow = 7;
 
 const QColor kEtchedGrey(128, 128, 128);
 
+// Closing the main window closes every other window, in this order. It differs
+// from the password prompt's end-of-life order on purpose: Main is named
+// (closing it again does nothing) and Help comes last.
+constexpr const char *kCloseOrder[] = {
+    WindowName::About,      WindowName::Options,       WindowName::Progress,
+    WindowName::TempFinder, WindowName::StartUp,       WindowName::Main,
+    WindowName::Password,   WindowName::EnterPassword, WindowName::Help};
+
 } // namespace
 
 MainWindow::MainWindow(AppContext &context)
@@ -58,24 +66,28 @@ MainWindow::MainWindow(AppContext &context)
     createModeFrame();
     createDateFrame();
     createItemFrame();
-    StatusBar1 = new StatusLine(
+    m_statusBar = new StatusLine(
         tr("Instructions: Select your items and then press 'Continue' on the toolbar."), 330, this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
 }
 
 void MainWindow::createModeFrame()
 {
-    Frame2 = placeControl(new QGroupBox(tr("More Options"), this), "Frame2", 45, 855, 2805, 2535);
-    placeControl(new PictureBox(QStringLiteral(":/images/modes.png"), false, Frame2), "Image2", 120,
-                 330, 480, 480);
-    Option1 = placeControl(new OptionButton(Frame2), "Option1", 780, 285, 1875, 780);
-    Option2 = placeControl(new OptionButton(tr("Select the Options to Delete"), Frame2), "Option2",
-                           780, 1140, 1875, 435);
-    Option3 = placeControl(new OptionButton(tr("Search Drives for Temporary Files"), Frame2),
-                           "Option3", 780, 1755, 1875, 615);
-    const std::pair<QRadioButton *, CleanMode> modes[] = {{Option1, CleanMode::DeleteAll},
-                                                          {Option2, CleanMode::SelectedItems},
-                                                          {Option3, CleanMode::SearchDrives}};
+    m_modeFrame =
+        placeControl(new QGroupBox(tr("More Options"), this), "Frame2", 45, 855, 2805, 2535);
+    placeControl(new PictureBox(QStringLiteral(":/images/modes.png"), false, m_modeFrame), "Image2",
+                 120, 330, 480, 480);
+    m_deleteAllOption = placeControl(new OptionButton(m_modeFrame), "Option1", 780, 285, 1875, 780);
+    m_selectedItemsOption =
+        placeControl(new OptionButton(tr("Select the Options to Delete"), m_modeFrame), "Option2",
+                     780, 1140, 1875, 435);
+    m_searchDrivesOption =
+        placeControl(new OptionButton(tr("Search Drives for Temporary Files"), m_modeFrame),
+                     "Option3", 780, 1755, 1875, 615);
+    const std::pair<QRadioButton *, CleanMode> modes[] = {
+        {m_deleteAllOption, CleanMode::DeleteAll},
+        {m_selectedItemsOption, CleanMode::SelectedItems},
+        {m_searchDrivesOption, CleanMode::SearchDrives}};
     for (const auto &[button, mode] : modes) {
         connect(button, &QRadioButton::toggled, this, [this, mode = mode](bool selected) {
             if (selected)
@@ -86,47 +98,48 @@ void MainWindow::createModeFrame()
 
 void MainWindow::createDateFrame()
 {
-    Frame3 = placeControl(new QGroupBox(tr("Date Of Last Purgely"), this), "Frame3", 45, 3480, 2805,
-                          855);
-    Label6 = placeControl(new QLabel(tr("Unknown"), Frame3), "Label6", 120, 270, 2475, 525);
-    Label6->setFont(arialFont(9.75, true));
+    m_dateFrame = placeControl(new QGroupBox(tr("Date Of Last Purgely"), this), "Frame3", 45, 3480,
+                               2805, 855);
+    m_dateLabel =
+        placeControl(new QLabel(tr("Unknown"), m_dateFrame), "Label6", 120, 270, 2475, 525);
+    m_dateLabel->setFont(arialFont(9.75, true));
     // The stored date is shown as it is, even text that looks like markup.
-    Label6->setTextFormat(Qt::PlainText);
-    Label6->setWordWrap(true);
-    Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_dateLabel->setTextFormat(Qt::PlainText);
+    m_dateLabel->setWordWrap(true);
+    m_dateLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void MainWindow::createItemFrame()
 {
-    Frame1 =
+    m_itemFrame =
         placeControl(new QGroupBox(tr("Purgely Options"), this), "Frame1", 3030, 855, 4035, 5265);
-    placeControl(new PictureBox(QStringLiteral(":/images/items.png"), false, Frame1), "Image1", 210,
-                 330, 480, 480);
+    placeControl(new PictureBox(QStringLiteral(":/images/items.png"), false, m_itemFrame), "Image1",
+                 210, 330, 480, 480);
     for (const CleanItem &item : tickItems()) {
         const int index = item.number - 1;
         const CheckPlace &place = kCheckPlaces[index];
         // Items 1 to 7 lie on the window in front of the frame; 8 and 9 are
         // the frame's own.
-        QWidget *parent = index < kChecksOnWindow ? static_cast<QWidget *>(this) : Frame1;
+        QWidget *parent = index < kChecksOnWindow ? static_cast<QWidget *>(this) : m_itemFrame;
         m_checks[std::size_t(index)] = placeControl(new CheckBox(parent), item.control, place.left,
                                                     place.top, place.width, place.height);
     }
     for (std::size_t i = 0; i < kChecksOnWindow; ++i)
         m_checks[i]->raise();
     QList<QWidget *> tabOrder(m_checks.begin(), m_checks.end());
-    chainTabOrder(tabOrder << Option1 << Option2 << Option3);
+    chainTabOrder(tabOrder << m_deleteAllOption << m_selectedItemsOption << m_searchDrivesOption);
 }
 
 void MainWindow::loadWindow()
 {
     setPointer(this, Pointer::Default);
     setWindowTitle(QStringLiteral("Helvane Purgely™"));
-    Option2->setChecked(true);
+    m_selectedItemsOption->setChecked(true);
     // Asking the options dialog loads it, hidden; its own load reads the
     // stored switch that this box shows.
     if (auto *options = registry().get<OptionsDialog>(); options && options->savesSettings())
         restoreSelections();
-    Label6->setText(m_context.settings.read(keys::CleanDate));
+    m_dateLabel->setText(m_context.settings.read(keys::CleanDate));
     showStoredItemNames();
     m_checks.front()->setFocus();
 }
@@ -144,18 +157,15 @@ void MainWindow::restoreSelections()
 
 void MainWindow::unloadWindow()
 {
-    // Closing the main window closes every other window, in this order.
-    for (const char *name : {WindowName::About, WindowName::Options, WindowName::Progress,
-                             WindowName::TempFinder, WindowName::StartUp, WindowName::Main,
-                             WindowName::Password, WindowName::EnterPassword, WindowName::Help})
+    for (const char *name : kCloseOrder)
         registry().unload(QString::fromLatin1(name));
 }
 
 CleanMode MainWindow::cleanMode() const
 {
-    if (Option1->isChecked())
+    if (m_deleteAllOption->isChecked())
         return CleanMode::DeleteAll;
-    if (Option3->isChecked())
+    if (m_searchDrivesOption->isChecked())
         return CleanMode::SearchDrives;
     return CleanMode::SelectedItems;
 }
@@ -181,14 +191,14 @@ int MainWindow::itemValue(const CleanItem &item) const
 void MainWindow::setItemCaption(const CleanItem &item, const QString &caption)
 {
     if (&item == &deleteAllItem())
-        Option1->setText(caption);
+        m_deleteAllOption->setText(caption);
     else
         checkBox(item)->setText(caption);
 }
 
 QString MainWindow::itemCaption(const CleanItem &item) const
 {
-    return &item == &deleteAllItem() ? Option1->text() : checkBox(item)->text();
+    return &item == &deleteAllItem() ? m_deleteAllOption->text() : checkBox(item)->text();
 }
 
 void MainWindow::showStoredItemNames()
@@ -199,7 +209,7 @@ void MainWindow::showStoredItemNames()
 
 void MainWindow::setCleanDate(const QString &text)
 {
-    Label6->setText(text);
+    m_dateLabel->setText(text);
 }
 
 void MainWindow::enterMode(CleanMode mode)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/windownames.h"
 #include "platform/appwindow.h"
-#include "startup/windownames.h"
 
 #include <array>
 
@@ -66,15 +66,15 @@ private:
 
     AppContext &m_context;
     Toolbar *m_toolbar = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    QGroupBox *Frame3 = nullptr;
-    QRadioButton *Option1 = nullptr;
-    QRadioButton *Option2 = nullptr;
-    QRadioButton *Option3 = nullptr;
-    QLabel *Label6 = nullptr;
+    QGroupBox *m_itemFrame = nullptr;
+    QGroupBox *m_modeFrame = nullptr;
+    QGroupBox *m_dateFrame = nullptr;
+    QRadioButton *m_deleteAllOption = nullptr;
+    QRadioButton *m_selectedItemsOption = nullptr;
+    QRadioButton *m_searchDrivesOption = nullptr;
+    QLabel *m_dateLabel = nullptr;
     std::array<QCheckBox *, 9> m_checks{}; // Check1 to Check9
-    StatusLine *StatusBar1 = nullptr;
+    StatusLine *m_statusBar = nullptr;
 };
 
 } // namespace purgely

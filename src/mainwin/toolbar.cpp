@@ -1,13 +1,13 @@
 #include "mainwin/toolbar.h"
 
+#include "app/appcontext.h"
+#include "app/windownames.h"
 #include "mainwin/mainwindow.h"
 #include "platform/layout.h"
 #include "platform/picturebox.h"
 #include "platform/programexit.h"
 #include "platform/sound.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
-#include "startup/windownames.h"
 
 namespace purgely {
 
@@ -82,7 +82,7 @@ void Toolbar::run(const Button &button)
 
     switch (button.action) {
     case Action::Exit:
-        m_context.exit.EndProgramNow();
+        m_context.exit.endProgramNow();
         break;
     case Action::Continue:
         m_window.continueCleanup();

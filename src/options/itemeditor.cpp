@@ -1,5 +1,6 @@
 #include "options/itemeditor.h"
 
+#include "app/appcontext.h"
 #include "mainwin/cleanitem.h"
 #include "mainwin/mainwindow.h"
 #include "platform/launcher.h"
@@ -9,7 +10,6 @@
 #include "platform/pointer.h"
 #include "platform/richtextbox.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 
 #include <QComboBox>
@@ -25,57 +25,57 @@ ItemEditor::ItemEditor(AppContext &context, QWidget *dialog)
     placeControl(this, "Frame1", 135, 60, 4455, 4395);
     placeControl(new PictureBox(QStringLiteral(":/images/batch-files.png"), false, this), "Image1",
                  165, 300, 480, 480);
-    Label2 = placeControl(new QLabel(tr("Items:"), this), "Label2", 960, 510, 480, 255);
-    Combo1 = placeControl(new QComboBox(this), "Combo1", 1470, 480, 2775, 330);
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    m_itemsLabel = placeControl(new QLabel(tr("Items:"), this), "Label2", 960, 510, 480, 255);
+    m_itemList = placeControl(new QComboBox(this), "Combo1", 1470, 480, 2775, 330);
+    m_itemList->setEditable(true);
+    m_itemList->setInsertPolicy(QComboBox::NoInsert);
     // Typing never picks and the look-up sees exactly what was typed. Qt's
     // default completer ignores case and completes ("item1" and "Item" would
     // become "Item1"), and Qt takes leaving the field, or Enter in it, on a
     // text equal to an entry as choosing that entry from the list.
-    Combo1->setCompleter(nullptr);
-    disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
+    m_itemList->setCompleter(nullptr);
+    disconnect(m_itemList->lineEdit(), &QLineEdit::editingFinished, m_itemList, nullptr);
     for (const CleanItem &item : cleanItems())
-        Combo1->addItem(item.entry());
-    Label1 = placeControl(new QLabel(tr("New Name:"), this), "Label1", 900, 930, 915, 270);
-    TextBox2 = placeControl(new QLineEdit(this), "TextBox2", 1830, 885, 2415, 315);
-    setPointer(TextBox2, Pointer::IBeam);
-    Label3 =
+        m_itemList->addItem(item.entry());
+    m_newNameLabel = placeControl(new QLabel(tr("New Name:"), this), "Label1", 900, 930, 915, 270);
+    m_nameBox = placeControl(new QLineEdit(this), "TextBox2", 1830, 885, 2415, 315);
+    setPointer(m_nameBox, Pointer::IBeam);
+    m_batchLabel =
         placeControl(new QLabel(tr("Batch File Command:"), this), "Label3", 180, 1305, 810, 465);
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    TextBox = placeControl(new RichTextBox(this), "TextBox", 1020, 1260, 3225, 2430);
+    m_batchLabel->setWordWrap(true);
+    m_batchLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_batchBox = placeControl(new RichTextBox(this), "TextBox", 1020, 1260, 3225, 2430);
     // What is typed here would never be stored or used, so it is not offered.
-    TextBox->setReadOnly(true);
-    TextBox->setPlainText(item1BatchText());
-    Command5 = placeControl(new QPushButton(tr("&Edit Selected Batch File"), this), "Command5", 495,
-                            3945, 2010, 315);
-    Command3 = placeControl(new QPushButton(tr("&Restore Defaults"), this), "Command3", 2550, 3945,
-                            1575, 315);
+    m_batchBox->setReadOnly(true);
+    m_batchBox->setPlainText(item1BatchText());
+    m_editButton = placeControl(new QPushButton(tr("&Edit Selected Batch File"), this), "Command5",
+                                495, 3945, 2010, 315);
+    m_restoreButton = placeControl(new QPushButton(tr("&Restore Defaults"), this), "Command3", 2550,
+                                   3945, 1575, 315);
 
-    connect(Combo1, &QComboBox::activated, this, &ItemEditor::pickEntry);
-    connect(Command5, &QPushButton::clicked, this, &ItemEditor::editBatchFile);
-    connect(Command3, &QPushButton::clicked, this, &ItemEditor::restoreDefaults);
+    connect(m_itemList, &QComboBox::activated, this, &ItemEditor::pickEntry);
+    connect(m_editButton, &QPushButton::clicked, this, &ItemEditor::editBatchFile);
+    connect(m_restoreButton, &QPushButton::clicked, this, &ItemEditor::restoreDefaults);
 }
 
 QList<QWidget *> ItemEditor::tabStopsBeforeSwitches() const
 {
-    return {TextBox2, Combo1, TextBox};
+    return {m_nameBox, m_itemList, m_batchBox};
 }
 
 QList<QWidget *> ItemEditor::tabStopsAfterSwitches() const
 {
-    return {Command5, Command3};
+    return {m_editButton, m_restoreButton};
 }
 
 void ItemEditor::showFirstItem()
 {
-    TextBox2->setText(m_context.settings.read(cleanItems().front().name));
+    m_nameBox->setText(m_context.settings.read(cleanItems().front().name));
 }
 
 const CleanItem *ItemEditor::currentEntry() const
 {
-    return findByComboEntry(Combo1->currentText());
+    return findByComboEntry(m_itemList->currentText());
 }
 
 void ItemEditor::pickEntry()
@@ -83,14 +83,14 @@ void ItemEditor::pickEntry()
     const CleanItem *entry = currentEntry();
     if (!entry)
         return;
-    const QString failure = TextBox->loadFile(entry->batch());
+    const QString failure = m_batchBox->loadFile(entry->batch());
     if (!failure.isEmpty()) {
         m_context.messages.showMessage(
             tr("The batch file \"%1\" could not be shown: %2.").arg(entry->batch(), failure),
             MsgCode::Exclamation, tr("Error!!!"));
         return;
     }
-    TextBox2->setText(m_context.settings.read(entry->name));
+    m_nameBox->setText(m_context.settings.read(entry->name));
 }
 
 void ItemEditor::editBatchFile()
@@ -116,13 +116,13 @@ void ItemEditor::restoreDefaults()
             main->setItemCaption(item, item.name.defaultValue());
     }
     if (const CleanItem *entry = currentEntry())
-        TextBox2->setText(entry->name.defaultValue());
+        m_nameBox->setText(entry->name.defaultValue());
 }
 
 void ItemEditor::saveName()
 {
     if (const CleanItem *entry = currentEntry())
-        m_context.settings.write(entry->name, TextBox2->text());
+        m_context.settings.write(entry->name, m_nameBox->text());
 }
 
 } // namespace purgely

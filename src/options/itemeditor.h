@@ -38,14 +38,14 @@ private:
     void restoreDefaults();
 
     AppContext &m_context;
-    QLabel *Label2 = nullptr;
-    QComboBox *Combo1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLineEdit *TextBox2 = nullptr;
-    QLabel *Label3 = nullptr;
-    RichTextBox *TextBox = nullptr;
-    QPushButton *Command5 = nullptr;
-    QPushButton *Command3 = nullptr;
+    QLabel *m_itemsLabel = nullptr;
+    QComboBox *m_itemList = nullptr;
+    QLabel *m_newNameLabel = nullptr;
+    QLineEdit *m_nameBox = nullptr;
+    QLabel *m_batchLabel = nullptr;
+    RichTextBox *m_batchBox = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QPushButton *m_restoreButton = nullptr;
 };
 
 } // namespace purgely

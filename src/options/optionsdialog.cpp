@@ -1,5 +1,6 @@
 #include "options/optionsdialog.h"
 
+#include "app/appcontext.h"
 #include "mainwin/mainwindow.h"
 #include "options/itemeditor.h"
 #include "platform/launcher.h"
@@ -8,7 +9,6 @@
 #include "platform/picturebox.h"
 #include "platform/windowregistry.h"
 #include "platform/wrappedbuttons.h"
-#include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 
 #include <QCheckBox>
@@ -41,89 +41,96 @@ OptionsDialog::OptionsDialog(AppContext &context)
     setWindowTitle(tr("Purgely Options"));
 
     createProgramOptions();
-    Frame1 = new ItemEditor(context, this);
-    Command1 = placeControl(new QPushButton(tr("&OK"), this), "Command1", 4890, 4065, 1170, 330);
-    Command2 =
+    m_itemEditor = new ItemEditor(context, this);
+    m_okButton = placeControl(new QPushButton(tr("&OK"), this), "Command1", 4890, 4065, 1170, 330);
+    m_cancelButton =
         placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 6105, 4065, 1155, 330);
-    setDefaultButton(Command1);
+    setDefaultButton(m_okButton);
 
-    chainTabOrder(QList<QWidget *>{Command1, Command2} + Frame1->tabStopsBeforeSwitches() +
-                  QList<QWidget *>{Check2, Check1, Check3, cmdPassword, Check4} +
-                  Frame1->tabStopsAfterSwitches() + QList<QWidget *>{cmdSetup});
+    chainTabOrder(QList<QWidget *>{m_okButton, m_cancelButton} +
+                  m_itemEditor->tabStopsBeforeSwitches() +
+                  QList<QWidget *>{m_noSplashCheck, m_saveSettingsCheck, m_passwordProtectedCheck,
+                                   m_changePasswordButton, m_confirmCheck} +
+                  m_itemEditor->tabStopsAfterSwitches() + QList<QWidget *>{m_setupWizardButton});
 
-    connect(Command1, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
-    connect(Command2, &QPushButton::clicked, this, &OptionsDialog::unloadSelf);
-    connect(cmdPassword, &QPushButton::clicked, this, &OptionsDialog::changePassword);
-    connect(cmdSetup, &QPushButton::clicked, this, &OptionsDialog::startSetupWizard);
-    connect(Check3, &QCheckBox::stateChanged, this, &OptionsDialog::followPasswordProtection);
+    connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
+    connect(m_cancelButton, &QPushButton::clicked, this, &OptionsDialog::unloadSelf);
+    connect(m_changePasswordButton, &QPushButton::clicked, this, &OptionsDialog::changePassword);
+    connect(m_setupWizardButton, &QPushButton::clicked, this, &OptionsDialog::startSetupWizard);
+    connect(m_passwordProtectedCheck, &QCheckBox::stateChanged, this,
+            &OptionsDialog::followPasswordProtection);
 }
 
 void OptionsDialog::createProgramOptions()
 {
-    Frame2 =
+    m_programOptionsFrame =
         placeControl(new QGroupBox(tr("Program Options"), this), "Frame2", 4740, 60, 2595, 3810);
-    placeControl(new PictureBox(QStringLiteral(":/images/program-options.png"), false, Frame2),
+    placeControl(new PictureBox(QStringLiteral(":/images/program-options.png"), false,
+                                m_programOptionsFrame),
                  "Image2", 165, 255, 480, 480);
-    Check1 = placeControl(new CheckBox(tr("Save Settings After Cleanup"), Frame2), "Check1", 225,
-                          795, 1755, 435);
-    Check2 = placeControl(new CheckBox(tr("Disable Startup Splash Screen"), Frame2), "Check2", 225,
-                          1335, 1935, 435);
-    Check4 =
-        placeControl(new CheckBox(tr("Confirm Deletion"), Frame2), "Check4", 225, 1860, 1980, 405);
-    Check3 = placeControl(new CheckBox(tr("Password Protected"), Frame2), "Check3", 225, 2385, 1875,
-                          300);
-    cmdPassword = placeControl(new QPushButton(tr("&Change..."), Frame2), "cmdPassword", 270, 2700,
-                               1335, 315);
-    cmdSetup = placeControl(new QPushButton(tr("&Setup Wizard"), Frame2), "cmdSetup", 285, 3405,
-                            1335, 330);
+    m_saveSettingsCheck =
+        placeControl(new CheckBox(tr("Save Settings After Cleanup"), m_programOptionsFrame),
+                     "Check1", 225, 795, 1755, 435);
+    m_noSplashCheck =
+        placeControl(new CheckBox(tr("Disable Startup Splash Screen"), m_programOptionsFrame),
+                     "Check2", 225, 1335, 1935, 435);
+    m_confirmCheck = placeControl(new CheckBox(tr("Confirm Deletion"), m_programOptionsFrame),
+                                  "Check4", 225, 1860, 1980, 405);
+    m_passwordProtectedCheck =
+        placeControl(new CheckBox(tr("Password Protected"), m_programOptionsFrame), "Check3", 225,
+                     2385, 1875, 300);
+    m_changePasswordButton = placeControl(new QPushButton(tr("&Change..."), m_programOptionsFrame),
+                                          "cmdPassword", 270, 2700, 1335, 315);
+    m_setupWizardButton = placeControl(new QPushButton(tr("&Setup Wizard"), m_programOptionsFrame),
+                                       "cmdSetup", 285, 3405, 1335, 330);
 }
 
 void OptionsDialog::loadWindow()
 {
     SettingsStore &settings = m_context.settings;
-    Check4->setChecked(settings.readInteger(keys::Confirm) == 1);
+    m_confirmCheck->setChecked(settings.isFlagSet(keys::Confirm));
     const double protection = settings.readNumber(keys::PasswordProt);
     if (protection == 0)
-        Check3->setChecked(false);
+        m_passwordProtectedCheck->setChecked(false);
     else if (protection == 1)
-        Check3->setChecked(true);
-    if (!Check3->isChecked())
-        cmdPassword->setEnabled(false);
-    Check2->setChecked(settings.isFlagSet(keys::StartUpScreenDisabled, 1));
-    Check1->setChecked(settings.isFlagSet(keys::SaveSettings, 1));
-    Frame1->showFirstItem();
-    Command1->setFocus();
+        m_passwordProtectedCheck->setChecked(true);
+    if (!m_passwordProtectedCheck->isChecked())
+        m_changePasswordButton->setEnabled(false);
+    m_noSplashCheck->setChecked(settings.isFlagSet(keys::StartUpScreenDisabled));
+    m_saveSettingsCheck->setChecked(settings.isFlagSet(keys::SaveSettings));
+    m_itemEditor->showFirstItem();
+    m_okButton->setFocus();
 }
 
 bool OptionsDialog::savesSettings() const
 {
-    return Check1->isChecked();
+    return m_saveSettingsCheck->isChecked();
 }
 
 void OptionsDialog::tickPasswordProtected()
 {
-    Check3->setChecked(true);
+    m_passwordProtectedCheck->setChecked(true);
 }
 
 void OptionsDialog::followPasswordProtection(int state)
 {
     if (state == Qt::Unchecked)
-        cmdPassword->setEnabled(false);
+        m_changePasswordButton->setEnabled(false);
     else if (state == Qt::Checked)
-        cmdPassword->setEnabled(true);
+        m_changePasswordButton->setEnabled(true);
 }
 
 void OptionsDialog::acceptOptions()
 {
     SettingsStore &settings = m_context.settings;
-    settings.write(keys::Confirm, checkValue(Check4));
-    settings.write(keys::PasswordProt, checkValue(Check3));
-    Frame1->saveName();
+    settings.write(keys::Confirm, checkValue(m_confirmCheck));
+    settings.write(keys::PasswordProt, checkValue(m_passwordProtectedCheck));
+    m_itemEditor->saveName();
     settings.write(keys::SaveSettings,
-                   Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                   m_saveSettingsCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     if (auto *main = registry().get<MainWindow>())
         main->showStoredItemNames();
-    settings.write(keys::StartUpScreenDisabled, checkValue(Check2));
+    settings.write(keys::StartUpScreenDisabled, checkValue(m_noSplashCheck));
     unloadSelf();
 }
 

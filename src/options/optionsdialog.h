@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/windownames.h"
 #include "platform/appwindow.h"
-#include "startup/windownames.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -39,16 +39,16 @@ private:
     void followPasswordProtection(int state);
 
     AppContext &m_context;
-    QGroupBox *Frame2 = nullptr;
-    QCheckBox *Check1 = nullptr;
-    QCheckBox *Check2 = nullptr;
-    QCheckBox *Check3 = nullptr;
-    QCheckBox *Check4 = nullptr;
-    QPushButton *cmdPassword = nullptr;
-    QPushButton *cmdSetup = nullptr;
-    ItemEditor *Frame1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
+    QGroupBox *m_programOptionsFrame = nullptr;
+    QCheckBox *m_saveSettingsCheck = nullptr;
+    QCheckBox *m_noSplashCheck = nullptr;
+    QCheckBox *m_passwordProtectedCheck = nullptr;
+    QCheckBox *m_confirmCheck = nullptr;
+    QPushButton *m_changePasswordButton = nullptr;
+    QPushButton *m_setupWizardButton = nullptr;
+    ItemEditor *m_itemEditor = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace purgely

@@ -1,10 +1,10 @@
 #include "options/passworddialog.h"
 
+#include "app/appcontext.h"
 #include "options/optionsdialog.h"
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
 #include "startup/passwordbox.h"
 #include "startup/passwordhash.h"
 #include "startup/settingsstore.h"
@@ -24,33 +24,36 @@ PasswordDialog::PasswordDialog(AppContext &context)
     placeWindow(this, WindowFrame{Border::FixedSingle}, twipsRect(1140, 1515, 5760, 1515));
     setWindowTitle(tr("Change/Add Password"));
 
-    Label1 = placeControl(new QLabel(tr("Enter Password:"), this), "Label1", 120, 150, 1605, 315);
-    Text1 = makePasswordBox(this, "Text1", 1410, 120, 3405, 315);
-    Label2 = placeControl(new QLabel(tr("Enter Again For Verification:"), this), "Label2", 120, 570,
-                          2055, 225);
-    Text2 = makePasswordBox(this, "Text2", 2220, 510, 3405, 315);
-    Label3 =
+    m_passwordLabel =
+        placeControl(new QLabel(tr("Enter Password:"), this), "Label1", 120, 150, 1605, 315);
+    m_passwordBox = makePasswordBox(this, "Text1", 1410, 120, 3405, 315);
+    m_verifyLabel = placeControl(new QLabel(tr("Enter Again For Verification:"), this), "Label2",
+                                 120, 570, 2055, 225);
+    m_verifyBox = makePasswordBox(this, "Text2", 2220, 510, 3405, 315);
+    m_noteLabel =
         placeControl(new QLabel(tr("Note: Only a one-way hash of this password is stored."), this),
                      "Label3", 120, 945, 2865, 420);
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_noteLabel->setWordWrap(true);
+    m_noteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *line = placeControl(new QFrame(this), "Line1", 120, 1395, 330, 15);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
-    Command1 = placeControl(new QPushButton(tr("&Change"), this), "Command1", 3135, 885, 1245, 330);
-    Command2 = placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 4440, 885, 1185, 330);
-    setDefaultButton(Command1);
-    chainTabOrder({Text1, Text2, Command1, Command2});
+    m_changeButton =
+        placeControl(new QPushButton(tr("&Change"), this), "Command1", 3135, 885, 1245, 330);
+    m_cancelButton =
+        placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 4440, 885, 1185, 330);
+    setDefaultButton(m_changeButton);
+    chainTabOrder({m_passwordBox, m_verifyBox, m_changeButton, m_cancelButton});
     setKeepsActivation(true);
 
-    connect(Command1, &QPushButton::clicked, this, &PasswordDialog::changePassword);
-    connect(Command2, &QPushButton::clicked, this, &PasswordDialog::closeAndReturn);
+    connect(m_changeButton, &QPushButton::clicked, this, &PasswordDialog::changePassword);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PasswordDialog::closeAndReturn);
 }
 
 void PasswordDialog::changePassword()
 {
-    const QString password = Text1->text();
-    if (Text2->text() != password) {
+    const QString password = m_passwordBox->text();
+    if (m_verifyBox->text() != password) {
         m_context.messages.showMessage(tr("Your two passwords don't match. Try again."),
                                        MsgCode::Stop, tr("Error!!!"));
     } else if (storePassword(password)) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/windownames.h"
 #include "platform/appwindow.h"
-#include "startup/windownames.h"
 
 class QLabel;
 class QLineEdit;
@@ -31,13 +31,13 @@ private:
     void closeAndReturn();
 
     AppContext &m_context;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
+    QLabel *m_passwordLabel = nullptr;
+    QLineEdit *m_passwordBox = nullptr;
+    QLabel *m_verifyLabel = nullptr;
+    QLineEdit *m_verifyBox = nullptr;
+    QLabel *m_noteLabel = nullptr;
+    QPushButton *m_changeButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace purgely

@@ -5,7 +5,7 @@
 
 namespace purgely {
 
-void ProcessExit::EndProgramNow()
+void ProcessExit::endProgramNow()
 {
     std::fflush(nullptr);
     std::_Exit(EXIT_SUCCESS);

@@ -8,13 +8,13 @@ class ProgramExit
 {
 public:
     virtual ~ProgramExit() = default;
-    virtual void EndProgramNow() = 0;
+    virtual void endProgramNow() = 0;
 };
 
 class ProcessExit final : public ProgramExit
 {
 public:
-    [[noreturn]] void EndProgramNow() override;
+    [[noreturn]] void endProgramNow() override;
 };
 
 } // namespace purgely

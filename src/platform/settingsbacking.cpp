@@ -9,8 +9,9 @@ namespace {
 
 QSettings openStore()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrolan"),
-                     QStringLiteral("Purgely"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(SettingsIdentity::Organization),
+                     QString::fromLatin1(SettingsIdentity::Application));
 }
 
 QString failureReason(const QSettings &store)

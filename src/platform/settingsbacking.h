@@ -6,6 +6,13 @@
 
 namespace purgely {
 
+// Whose settings these are: the organization and application names that the
+// store, the program object and the tests all use.
+namespace SettingsIdentity {
+constexpr const char *Organization = "Kestrolan";
+constexpr const char *Application = "Purgely";
+} // namespace SettingsIdentity
+
 // The per-user store behind the program's settings: the registry key
 // HKCU\Software\Kestrolan\Purgely on Windows, the file
 // $XDG_CONFIG_HOME/Kestrolan/Purgely.conf here. Every value is a string.

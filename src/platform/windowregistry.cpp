@@ -16,8 +16,10 @@ AppWindow *WindowRegistry::window(const QString &name)
     if (AppWindow *loaded = loadedWindow(name))
         return loaded;
     const auto entry = m_catalog.constFind(name);
-    if (entry == m_catalog.constEnd())
+    if (entry == m_catalog.constEnd()) {
+        reportUnknownWindow(name);
         return nullptr;
+    }
 
     m_referred.insert(name);
     AppWindow *created = entry->factory();
@@ -60,6 +62,15 @@ void WindowRegistry::unload(const QString &name)
         m_endCheckPending = true;
         QMetaObject::invokeMethod(this, &WindowRegistry::checkForEnd, Qt::QueuedConnection);
     }
+}
+
+void WindowRegistry::reportUnknownWindow(const QString &name)
+{
+#ifdef PURGELY_STRICT_WIRING
+    qFatal("No window named \"%s\" was ever registered", qPrintable(name));
+#else
+    qCritical("No window named \"%s\" was ever registered", qPrintable(name));
+#endif
 }
 
 bool WindowRegistry::isLoaded(const QString &name) const

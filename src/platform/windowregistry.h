@@ -33,7 +33,8 @@ public:
     void registerWindow(const QString &name, Factory factory, EndOfLife endOfLife = {});
 
     // The loaded window, loading it hidden first when needed. Null when the
-    // window unloaded itself during its load, or when no such window exists.
+    // window unloaded itself during its load. A name that was never
+    // registered is a wiring fault (see reportUnknownWindow).
     AppWindow *window(const QString &name);
     template <class W> W *get() { return static_cast<W *>(window(QString::fromLatin1(W::Name))); }
 
@@ -49,6 +50,12 @@ public:
     // True while the window's unload step runs.
     bool isUnloading(const QString &name) const { return m_unloading.contains(name); }
     bool hasEnded() const { return m_ended; }
+
+    // A window name that was never registered means a window was left out
+    // of the catalog. Builds with strict wiring (debug and test builds) stop
+    // on the spot so the fault cannot hide behind a button that does nothing;
+    // a release build says so on the console and carries on.
+    static void reportUnknownWindow(const QString &name);
 
 signals:
     void windowLoaded(const QString &name);

@@ -1,5 +1,6 @@
 #include "run/progressdialog.h"
 
+#include "app/appcontext.h"
 #include "mainwin/cleanitem.h"
 #include "mainwin/mainwindow.h"
 #include "platform/launcher.h"
@@ -10,7 +11,6 @@
 #include "platform/statusline.h"
 #include "platform/windowregistry.h"
 #include "run/cleandate.h"
-#include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 
 #include <QGroupBox>
@@ -25,45 +25,48 @@ ProgressDialog::ProgressDialog(AppContext &context)
     placeWindow(this, WindowFrame{Border::FixedSingle}, twipsRect(600, 1785, 7860, 1815));
     setWindowTitle(tr("Progress..."));
 
-    Frame1 = placeControl(new QGroupBox(tr("Progress"), this), "Frame1", 90, 90, 7650, 1320);
-    placeControl(new PictureBox(QStringLiteral(":/images/diskettes.png"), false, Frame1), "Image1",
-                 165, 285, 480, 480);
-    Bar = placeControl(new QProgressBar(Frame1), "Bar", 810, 270, 6750, 360);
-    Bar->setRange(0, 100);
-    Bar->setValue(0);
-    Bar->setTextVisible(false);
-    Command2 = placeControl(new QPushButton(tr("&Start"), this), "Command2", 270, 1000, 1155, 315);
-    Command3 = placeControl(new QPushButton(tr("&Done"), this), "Command3", 270, 1000, 1155, 315);
-    Command3->hide();
-    setDefaultButton(Command3);
-    Command1 =
+    m_progressFrame =
+        placeControl(new QGroupBox(tr("Progress"), this), "Frame1", 90, 90, 7650, 1320);
+    placeControl(new PictureBox(QStringLiteral(":/images/diskettes.png"), false, m_progressFrame),
+                 "Image1", 165, 285, 480, 480);
+    m_progressBar = placeControl(new QProgressBar(m_progressFrame), "Bar", 810, 270, 6750, 360);
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_startButton =
+        placeControl(new QPushButton(tr("&Start"), this), "Command2", 270, 1000, 1155, 315);
+    m_doneButton =
+        placeControl(new QPushButton(tr("&Done"), this), "Command3", 270, 1000, 1155, 315);
+    m_doneButton->hide();
+    setDefaultButton(m_doneButton);
+    m_cancelButton =
         placeControl(new QPushButton(tr("&Cancel"), this), "Command1", 1455, 1000, 1110, 315);
-    chainTabOrder({Command1, Command2, Command3});
-    StatusBar1 = new StatusLine(
+    chainTabOrder({m_cancelButton, m_startButton, m_doneButton});
+    m_statusBar = new StatusLine(
         tr("Click on 'Start' to start your cleanup operation. To abort, press 'Cancel'."), 315,
         this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
 
-    connect(Command2, &QPushButton::clicked, this, &ProgressDialog::startCleanup);
-    connect(Command3, &QPushButton::clicked, this, &ProgressDialog::finishCleanup);
-    connect(Command1, &QPushButton::clicked, this, &ProgressDialog::unloadSelf);
+    connect(m_startButton, &QPushButton::clicked, this, &ProgressDialog::startCleanup);
+    connect(m_doneButton, &QPushButton::clicked, this, &ProgressDialog::finishCleanup);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ProgressDialog::unloadSelf);
 }
 
 void ProgressDialog::loadWindow()
 {
-    Command1->setFocus();
-    if (m_context.settings.readInteger(keys::Confirm) != 1)
+    m_cancelButton->setFocus();
+    if (!m_context.settings.isFlagSet(keys::Confirm))
         return;
     const int answer = m_context.messages.showMessage(
         tr("Are you sure you want to cleanup the files on your system?"), MsgCode::YesNo,
         tr("Confirmation"));
     if (answer == MsgAnswer::No)
-        Command2->setEnabled(false);
+        m_startButton->setEnabled(false);
 }
 
 void ProgressDialog::startCleanup()
 {
-    Command1->setEnabled(false);
+    m_cancelButton->setEnabled(false);
     auto *main = registry().get<MainWindow>();
     const CleanMode mode = main->cleanMode();
     QStringList failures;
@@ -73,18 +76,18 @@ void ProgressDialog::startCleanup()
             if (main->itemValue(item) != 1)
                 continue;
             launchBatchFile(item.batch(), failures);
-            Bar->setValue(item.progressStep);
+            m_progressBar->setValue(item.progressStep);
         }
     } else if (mode == CleanMode::DeleteAll) {
         launchBatchFile(deleteAllItem().batch(), failures);
-        Bar->setValue(deleteAllItem().progressStep);
+        m_progressBar->setValue(deleteAllItem().progressStep);
     }
-    Command2->hide();
-    Command3->show();
+    m_startButton->hide();
+    m_doneButton->show();
     setPointer(this, Pointer::Arrow);
-    Bar->setValue(100);
-    StatusBar1->setText(tr("You are now done your cleanup operation. To exit, click 'Done' and "
-                           "then click 'Exit' on the main window."));
+    m_progressBar->setValue(100);
+    m_statusBar->setText(tr("You are now done your cleanup operation. To exit, click 'Done' and "
+                            "then click 'Exit' on the main window."));
 
     // The run itself has gone as far as it can; what could not be started is
     // told once, so that no failure passes for a clean-up.
@@ -110,7 +113,7 @@ void ProgressDialog::finishCleanup()
     auto *main = registry().get<MainWindow>();
     main->setCleanDate(date);
     m_context.settings.write(keys::CleanDate, date);
-    if (m_context.settings.isFlagSet(keys::SaveSettings, 1)) {
+    if (m_context.settings.isFlagSet(keys::SaveSettings)) {
         // Ticked items first, then unticked ones; a greyed box stores nothing.
         for (const int value : {1, 0}) {
             for (const CleanItem &item : tickItems()) {

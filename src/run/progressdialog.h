@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/windownames.h"
 #include "platform/appwindow.h"
-#include "startup/windownames.h"
 
 class QGroupBox;
 class QProgressBar;
@@ -34,12 +34,12 @@ private:
     void launchBatchFile(const QString &batchFile, QStringList &failures);
 
     AppContext &m_context;
-    QGroupBox *Frame1 = nullptr;
-    QProgressBar *Bar = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    StatusLine *StatusBar1 = nullptr;
+    QGroupBox *m_progressFrame = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_startButton = nullptr;
+    QPushButton *m_doneButton = nullptr;
+    StatusLine *m_statusBar = nullptr;
 };
 
 } // namespace purgely

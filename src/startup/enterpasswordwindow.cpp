@@ -1,11 +1,11 @@
 #include "startup/enterpasswordwindow.h"
 
+#include "app/appcontext.h"
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
 #include "platform/pointer.h"
 #include "platform/programexit.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
 #include "startup/passwordbox.h"
 #include "startup/passwordhash.h"
 #include "startup/settingsstore.h"
@@ -16,23 +16,35 @@
 
 namespace purgely {
 
+namespace {
+
+// What the prompt's end-of-life step unloads, in this order, before it ends
+// the program. Unlike the main window's close order it names Main last and
+// leaves Help out.
+constexpr const char *kEndOfLifeOrder[] = {
+    WindowName::About,   WindowName::Options,  WindowName::Progress,      WindowName::TempFinder,
+    WindowName::StartUp, WindowName::Password, WindowName::EnterPassword, WindowName::Main};
+
+} // namespace
+
 EnterPasswordWindow::EnterPasswordWindow(AppContext &context)
     : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
 {
     placeWindow(this, WindowFrame{Border::FixedSingle}, twipsRect(2145, 4095, 4440, 990));
     setWindowTitle(tr("Enter Your Password!"));
 
-    Label1 = placeControl(new QLabel(tr("Please enter your password here:"), this), "Label1", 135,
-                          75, 2610, 225);
-    Text1 = makePasswordBox(this, "Text1", 120, 375, 2745, 330);
-    Command1 = placeControl(new QPushButton(tr("&OK"), this), "Command1", 3120, 90, 1230, 315);
-    Command2 = placeControl(new QPushButton(tr("&Cancel"), this), "Command2", 3120, 510, 1230, 315);
-    chainTabOrder({Text1, Command1, Command2});
-    setDefaultButton(Command1);
+    m_promptLabel = placeControl(new QLabel(tr("Please enter your password here:"), this), "Label1",
+                                 135, 75, 2610, 225);
+    m_passwordBox = makePasswordBox(this, "Text1", 120, 375, 2745, 330);
+    m_okButton = placeControl(new QPushButton(tr("&OK"), this), "Command1", 3120, 90, 1230, 315);
+    m_cancelButton =
+        placeControl(new QPushButton(tr("&Cancel"), this), "Command2", 3120, 510, 1230, 315);
+    chainTabOrder({m_passwordBox, m_okButton, m_cancelButton});
+    setDefaultButton(m_okButton);
     setKeepsActivation(true);
 
-    connect(Command1, &QPushButton::clicked, this, &EnterPasswordWindow::checkPassword);
-    connect(Command2, &QPushButton::clicked, this, &EnterPasswordWindow::refuseEntry);
+    connect(m_okButton, &QPushButton::clicked, this, &EnterPasswordWindow::checkPassword);
+    connect(m_cancelButton, &QPushButton::clicked, this, &EnterPasswordWindow::refuseEntry);
 }
 
 void EnterPasswordWindow::loadWindow()
@@ -43,18 +55,18 @@ void EnterPasswordWindow::loadWindow()
         registry().show(QString::fromLatin1(WindowName::Main));
         return;
     }
-    Text1->clear();
-    Text1->setFocus();
+    m_passwordBox->clear();
+    m_passwordBox->setFocus();
 }
 
 void EnterPasswordWindow::checkPassword()
 {
     const QString stored = m_context.settings.read(keys::Password);
-    if (!PasswordHash::matches(stored, Text1->text())) {
+    if (!PasswordHash::matches(stored, m_passwordBox->text())) {
         m_context.messages.showMessage(
             tr("The password you entered is not correct. Please try again."), MsgCode::Stop,
             tr("Error!!!"));
-        m_context.exit.EndProgramNow();
+        m_context.exit.endProgramNow();
         return;
     }
     // The main window opens before the prompt goes, so a window of the
@@ -67,16 +79,14 @@ void EnterPasswordWindow::refuseEntry()
 {
     m_context.messages.showMessage(tr("You cannot enter the program without a password. Sorry!"),
                                    MsgCode::Exclamation, tr("Uh-oh!"));
-    m_context.exit.EndProgramNow();
+    m_context.exit.endProgramNow();
 }
 
 void EnterPasswordWindow::endOfLife(AppContext &context)
 {
-    for (const char *name :
-         {WindowName::About, WindowName::Options, WindowName::Progress, WindowName::TempFinder,
-          WindowName::StartUp, WindowName::Password, WindowName::EnterPassword, WindowName::Main})
+    for (const char *name : kEndOfLifeOrder)
         context.windows.unload(QString::fromLatin1(name));
-    context.exit.EndProgramNow();
+    context.exit.endProgramNow();
 }
 
 } // namespace purgely

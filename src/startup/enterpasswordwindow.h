@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/windownames.h"
 #include "platform/appwindow.h"
-#include "startup/windownames.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,10 +33,10 @@ private:
     void refuseEntry();
 
     AppContext &m_context;
-    QLabel *Label1 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
+    QLabel *m_promptLabel = nullptr;
+    QLineEdit *m_passwordBox = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace purgely

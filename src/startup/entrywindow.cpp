@@ -1,15 +1,15 @@
 #include "startup/entrywindow.h"
 
+#include "app/appcontext.h"
+#include "app/windownames.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
 #include "startup/settingsstore.h"
-#include "startup/windownames.h"
 
 namespace purgely {
 
-void ShowEntryWindow(AppContext &context)
+void showEntryWindow(AppContext &context)
 {
-    const bool protectedStart = context.settings.readNumber(keys::PasswordProt) == 1;
+    const bool protectedStart = context.settings.isFlagSet(keys::PasswordProt);
     context.windows.show(
         QString::fromLatin1(protectedStart ? WindowName::EnterPassword : WindowName::Main));
 }

@@ -6,6 +6,6 @@ struct AppContext;
 
 // Opens the first window the user works with: the password prompt when
 // password protection is on, the main window otherwise.
-void ShowEntryWindow(AppContext &context);
+void showEntryWindow(AppContext &context);
 
 } // namespace purgely

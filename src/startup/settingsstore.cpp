@@ -8,26 +8,16 @@ namespace purgely {
 
 SettingsStore::SettingsStore(SettingsBacking &backing) : m_backing(backing) {}
 
-QString SettingsStore::ReadSetting(const QString &key, const QString &defaultText) const
-{
-    return m_backing.value(key).value_or(defaultText);
-}
-
-void SettingsStore::WriteSetting(const QString &key, const QString &text)
-{
-    const QString failure = m_backing.setValue(key, text);
-    if (!failure.isEmpty() && m_onWriteFailure)
-        m_onWriteFailure(key, failure);
-}
-
 QString SettingsStore::read(const SettingKey &key) const
 {
-    return ReadSetting(key.key(), key.defaultValue());
+    return m_backing.value(key.key()).value_or(key.defaultValue());
 }
 
 void SettingsStore::write(const SettingKey &key, const QString &text)
 {
-    WriteSetting(key.key(), text);
+    const QString failure = m_backing.setValue(key.key(), text);
+    if (!failure.isEmpty() && m_onWriteFailure)
+        m_onWriteFailure(key.key(), failure);
 }
 
 double SettingsStore::readNumber(const SettingKey &key) const
@@ -35,11 +25,6 @@ double SettingsStore::readNumber(const SettingKey &key) const
     if (const auto number = parseNumber(read(key)))
         return *number;
     return parseNumber(key.defaultValue()).value_or(0.0);
-}
-
-int SettingsStore::readInteger(const SettingKey &key) const
-{
-    return static_cast<int>(std::lround(readNumber(key)));
 }
 
 void SettingsStore::setWriteFailureHandler(WriteFailureHandler handler)

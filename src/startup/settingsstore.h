@@ -19,11 +19,8 @@ public:
 
     explicit SettingsStore(SettingsBacking &backing);
 
-    // The stored text, or the default when the key is absent. An empty text
-    // is a stored value like any other.
-    QString ReadSetting(const QString &key, const QString &defaultText) const;
-    void WriteSetting(const QString &key, const QString &text);
-
+    // The stored text, or the key's default when the key is absent. An
+    // empty text is a stored value like any other.
     QString read(const SettingKey &key) const;
     void write(const SettingKey &key, const QString &text);
 
@@ -32,8 +29,8 @@ public:
     // made outside the program can store one, and the default is the
     // behaviour the user gets with nothing stored.
     double readNumber(const SettingKey &key) const;
-    bool isFlagSet(const SettingKey &key, int value) const { return readNumber(key) == value; }
-    int readInteger(const SettingKey &key) const;
+    // The one way to read a flag: on when the text reads as exactly 1.
+    bool isFlagSet(const SettingKey &key) const { return readNumber(key) == 1; }
 
     // A write that does not reach the disk is told here; the program goes on.
     void setWriteFailureHandler(WriteFailureHandler handler);

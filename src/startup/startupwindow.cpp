@@ -1,9 +1,9 @@
 #include "startup/startupwindow.h"
 
+#include "app/appcontext.h"
 #include "platform/layout.h"
 #include "platform/pointer.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
 #include "startup/entrywindow.h"
 #include "startup/settingsstore.h"
 
@@ -40,12 +40,12 @@ void StartUpWindow::loadWindow()
     if (m_context.settings.readNumber(keys::StartUpScreenDisabled) == 0) {
         showSplash();
         busyCount(kFirstCount);
-        ShowEntryWindow(m_context);
+        showEntryWindow(m_context);
         busyCount(kSecondCount);
         unloadSelf();
     } else {
         unloadSelf();
-        ShowEntryWindow(m_context);
+        showEntryWindow(m_context);
     }
 }
 

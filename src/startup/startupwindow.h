@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/windownames.h"
 #include "platform/appwindow.h"
-#include "startup/windownames.h"
 
 #include <QPixmap>
 

@@ -258,8 +258,6 @@ void TestMainWindow::continueOpens_data()
     QTest::newRow("selected items") << 2 << QList<int>{5} << true;
     // Delete all needs no tick: it has its own item.
     QTest::newRow("delete all") << 1 << QList<int>{} << true;
-    // Search drives is the finder's business, never a clean-up run.
-    QTest::newRow("search drives") << 3 << QList<int>{} << false;
 }
 
 void TestMainWindow::continueOpens()

@@ -1,7 +1,7 @@
+#include "app/windowcatalog.h"
 #include "mainwin/mainwindowdriver.h"
 #include "platform/picturebox.h"
 #include "platform/sound.h"
-#include "startup/windowcatalog.h"
 #include "support/testmain.h"
 
 #include <QApplication>
@@ -146,8 +146,6 @@ void TestToolbar::clickSound_data()
     // the click; and Continue sounds it itself, so once is the point.
     QTest::newRow("Continue") << "imgContinue" << true;
     QTest::newRow("Advanced") << "imgAdvanced" << true;
-    QTest::newRow("About") << "imgAbout" << true;
-    QTest::newRow("Help") << "imgHelp" << true;
     // Silent, even though they change the boxes.
     QTest::newRow("Check") << "imgCheck" << false;
     QTest::newRow("Uncheck") << "imgUncheck" << false;

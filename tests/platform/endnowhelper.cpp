@@ -1,4 +1,4 @@
-// A program with one window loaded that ends through the real EndProgramNow
+// A program with one window loaded that ends through the real endProgramNow
 // from inside a handler. Every step that must not run after the end leaves a
 // setting behind if it does.
 
@@ -26,7 +26,7 @@ public:
 protected:
     void unloadWindow() override
     {
-        m_settings.WriteSetting(QStringLiteral("UnloadStepRan"), QStringLiteral("yes"));
+        m_settings.write(SettingKey{"UnloadStepRan", ""}, QStringLiteral("yes"));
     }
 
 private:
@@ -47,18 +47,20 @@ int main(int argc, char *argv[])
     WindowRegistry windows;
     windows.registerWindow(
         QStringLiteral("Marking"), [&] { return new MarkingWindow(windows, settings); },
-        [&] { settings.WriteSetting(QStringLiteral("EndOfLifeRan"), QStringLiteral("yes")); });
+        [&] {
+            settings.write(SettingKey{"EndOfLifeRan", ""}, QStringLiteral("yes"));
+        });
     QObject::connect(&windows, &WindowRegistry::programEnded, [&] {
-        settings.WriteSetting(QStringLiteral("ProgramEndedRan"), QStringLiteral("yes"));
+        settings.write(SettingKey{"ProgramEndedRan", ""}, QStringLiteral("yes"));
     });
     windows.show(QStringLiteral("Marking"));
 
     ProcessExit exit;
     QTimer::singleShot(0, [&] {
-        settings.WriteSetting(QStringLiteral("WrittenBefore"), QStringLiteral("kept"));
-        exit.EndProgramNow();
+        settings.write(SettingKey{"WrittenBefore", ""}, QStringLiteral("kept"));
+        exit.endProgramNow();
     });
     QApplication::exec();
-    settings.WriteSetting(QStringLiteral("LoopReturned"), QStringLiteral("yes"));
+    settings.write(SettingKey{"LoopReturned", ""}, QStringLiteral("yes"));
     return 3;
 }

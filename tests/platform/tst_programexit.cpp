@@ -6,7 +6,7 @@
 
 using namespace purgely;
 
-// The real EndProgramNow, in a program of its own: it must end the process
+// The real endProgramNow, in a program of its own: it must end the process
 // with success at once, leave what was written, and run nothing on the way
 // out.
 class TestProgramExit : public QObject
@@ -26,11 +26,9 @@ void TestProgramExit::endsAtOnceWithoutUnloadSteps()
     QCOMPARE(program.exitCode(), 0);
 
     SettingsBacking backing;
-    SettingsStore store(backing);
-    const QString absent = QStringLiteral("<absent>");
-    QCOMPARE(store.ReadSetting(QStringLiteral("WrittenBefore"), absent), QStringLiteral("kept"));
+    QCOMPARE(backing.value(QStringLiteral("WrittenBefore")), QStringLiteral("kept"));
     for (const char *key : {"UnloadStepRan", "EndOfLifeRan", "ProgramEndedRan", "LoopReturned"})
-        QCOMPARE(store.ReadSetting(QString::fromLatin1(key), absent), absent);
+        QVERIFY2(!backing.value(QString::fromLatin1(key)), key);
 }
 
 PURGELY_CORE_TEST_MAIN(TestProgramExit)

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <functional>
@@ -65,6 +66,7 @@ private slots:
     void cleanup();
 
     void referenceLoadsHiddenOncePerName();
+    void unknownNameIsAWiringFault();
     void showLoadsAndMakesVisible();
     void unloadRunsUnloadStepThenDestroys();
     void unloadingWhatIsNotLoadedDoesNothing();
@@ -136,7 +138,22 @@ void TestWindowRegistry::referenceLoadsHiddenOncePerName()
     // The load step runs once per load, not once per reference.
     QCOMPARE(m_log, QStringList({"loaded A", "load A", "loaded B", "load B"}));
     QCOMPARE(m_registry->loadedWindows(), QStringList({"A", "B"}));
-    QVERIFY(!m_registry->window(QStringLiteral("NoSuchWindow")));
+}
+
+void TestWindowRegistry::unknownNameIsAWiringFault()
+{
+    QProcess helper;
+    helper.start(QStringLiteral(PURGELY_UNKNOWN_WINDOW_HELPER));
+    QVERIFY(helper.waitForFinished(30000));
+    QVERIFY(helper.readAllStandardError().contains(
+        "No window named \"NeverRegistered\" was ever registered"));
+#ifdef PURGELY_STRICT_WIRING
+    // The test build stops at the first such request.
+    QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+#else
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(helper.exitCode(), 0);
+#endif
 }
 
 void TestWindowRegistry::showLoadsAndMakesVisible()

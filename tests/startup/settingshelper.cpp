@@ -25,11 +25,13 @@ int main(int argc, char *argv[])
         bool failed = false;
         store.setWriteFailureHandler(
             [&failed](const QString &, const QString &) { failed = true; });
-        store.WriteSetting(args[2], args[3]);
+        const QByteArray key = args[2].toUtf8();
+        store.write(SettingKey{key.constData(), ""}, args[3]);
         return failed ? 1 : 0;
     }
     if (args.size() == 3 && args[1] == QLatin1String("read")) {
-        const QByteArray text = store.ReadSetting(args[2], QStringLiteral("<absent>")).toUtf8();
+        const QByteArray key = args[2].toUtf8();
+        const QByteArray text = store.read(SettingKey{key.constData(), "<absent>"}).toUtf8();
         std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
         return 0;
     }

@@ -93,12 +93,11 @@ void TestSettingsStore::defaultsApplyOnlyToAbsentKeys()
     }
     QVERIFY(found);
     QCOMPARE(m_store.read(*found), expectedDefault);
-    QCOMPARE(m_store.ReadSetting(key, QStringLiteral("caller's default")),
-             QStringLiteral("caller's default"));
+    QVERIFY(!m_backing.value(key));
     // An empty text is a value, not an absence.
     m_store.write(*found, QString());
     QCOMPARE(m_store.read(*found), QString());
-    QCOMPARE(m_store.ReadSetting(key, QStringLiteral("caller's default")), QString());
+    QCOMPARE(m_backing.value(key), std::optional<QString>(QString()));
 }
 
 void TestSettingsStore::readingCreatesNothing()
@@ -127,8 +126,10 @@ void TestSettingsStore::textsComeBackUnchanged()
 {
     QFETCH(QString, key);
     QFETCH(QString, text);
-    m_store.WriteSetting(key, text);
-    QCOMPARE(m_store.ReadSetting(key, QStringLiteral("<absent>")), text);
+    const QByteArray name = key.toUtf8();
+    const SettingKey setting{name.constData(), "<absent>"};
+    m_store.write(setting, text);
+    QCOMPARE(m_store.read(setting), text);
 }
 
 void TestSettingsStore::flagsReadAsNumbers_data()
@@ -164,8 +165,7 @@ void TestSettingsStore::flagsReadAsNumbers()
         m_store.write(flag, stored);
 
     QCOMPARE(m_store.readNumber(flag), expected);
-    QCOMPARE(m_store.isFlagSet(flag, 1), expected == 1.0);
-    QCOMPARE(m_store.readInteger(flag), static_cast<int>(expected));
+    QCOMPARE(m_store.isFlagSet(flag), expected == 1.0);
 }
 
 void TestSettingsStore::anotherCopysWriteIsSeenAtOnce()
@@ -197,7 +197,7 @@ void TestSettingsStore::ourWriteIsSeenByAnotherCopyAtOnce()
 
     // The other copy writes, then ours: the last write wins.
     QCOMPARE(runOtherCopy({"write", "Item3", "theirs"}), QString());
-    m_store.WriteSetting(QStringLiteral("Item3"), QStringLiteral("ours"));
+    m_store.write(SettingKey{"Item3", ""}, QStringLiteral("ours"));
     QCOMPARE(runOtherCopy({"read", "Item3"}), QStringLiteral("ours"));
     QCOMPARE(runOtherCopy({"read", "Password"}), QStringLiteral(" Secret "));
 }

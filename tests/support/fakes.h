@@ -36,7 +36,7 @@ public:
 class RecordingExit final : public ProgramExit
 {
 public:
-    void EndProgramNow() override { ++calls; }
+    void endProgramNow() override { ++calls; }
     int calls = 0;
 };
 

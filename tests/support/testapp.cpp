@@ -1,8 +1,8 @@
 #include "support/testapp.h"
 
+#include "app/settingswarning.h"
+#include "app/windowcatalog.h"
 #include "platform/appwindow.h"
-#include "startup/settingswarning.h"
-#include "startup/windowcatalog.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -12,8 +12,9 @@ namespace purgely::test {
 namespace {
 QSettings rawStore()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrolan"),
-                     QStringLiteral("Purgely"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(SettingsIdentity::Organization),
+                     QString::fromLatin1(SettingsIdentity::Application));
 }
 } // namespace
 

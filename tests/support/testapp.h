@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/appcontext.h"
 #include "platform/appwindow.h"
 #include "platform/settingsbacking.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 #include "support/fakes.h"
 

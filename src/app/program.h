@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/appcontext.h"
 #include "platform/launcher.h"
 #include "platform/messageboxes.h"
 #include "platform/programexit.h"
 #include "platform/settingsbacking.h"
 #include "platform/sound.h"
 #include "platform/windowregistry.h"
-#include "startup/appcontext.h"
 #include "startup/settingsstore.h"
 
 namespace purgely {

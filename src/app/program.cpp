@@ -1,8 +1,8 @@
-#include "startup/program.h"
+#include "app/program.h"
 
-#include "startup/settingswarning.h"
+#include "app/settingswarning.h"
+#include "app/windowcatalog.h"
 #include "startup/startupwindow.h"
-#include "startup/windowcatalog.h"
 
 namespace purgely {
 

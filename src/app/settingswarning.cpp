@@ -1,4 +1,4 @@
-#include "startup/settingswarning.h"
+#include "app/settingswarning.h"
 
 #include "platform/messageboxes.h"
 #include "startup/settingsstore.h"

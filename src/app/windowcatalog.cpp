@@ -1,11 +1,11 @@
-#include "startup/windowcatalog.h"
+#include "app/windowcatalog.h"
 
+#include "app/appcontext.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
 #include "platform/windowregistry.h"
 #include "run/progressdialog.h"
-#include "startup/appcontext.h"
 #include "startup/enterpasswordwindow.h"
 #include "startup/startupwindow.h"
 

@@ -1,0 +1,17 @@
+// Asks a registry for a window that was never registered, as a button wired
+// to a window left out of the catalog would. Exits 0 when the request was
+// refused without stopping the program.
+
+#include "platform/windowregistry.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    purgely::WindowRegistry windows;
+    windows.show(QStringLiteral("NeverRegistered"));
+    return windows.window(QStringLiteral("NeverRegistered")) == nullptr ? 0 : 1;
+}
