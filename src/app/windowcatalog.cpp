@@ -1,6 +1,7 @@
 #include "app/windowcatalog.h"
 
 #include "app/appcontext.h"
+#include "finder/finderwindow.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
@@ -29,6 +30,7 @@ void registerWindows(AppContext &context)
     add<OptionsDialog>(context);
     add<PasswordDialog>(context);
     add<ProgressDialog>(context);
+    add<FinderWindow>(context);
 }
 
 } // namespace purgely
