@@ -247,6 +247,7 @@ void FinderWindow::search()
         searchFolderTree(m_folderList->currentFolder(), {});
         m_searching = false;
     }
+    m_foundList->showNewEntries();
     if (m_deleteAfterSearch) {
         deleteLater();
         return;

@@ -34,46 +34,84 @@ bool isHidden(const char *name)
     return name[0] == '.';
 }
 
-// Sorts the entries of one folder into subfolders and files. The entry type
-// from the folder itself saves a status read for files; a folder needs one,
-// to see whether another file system is mounted on it.
-void sortEntry(int folder, const dirent *entry, dev_t device, FolderListing *listing)
+// Calls visit(name, type) for every entry of an open folder, with the type
+// the folder itself records (DT_UNKNOWN where it records none). False, with
+// errno set, when the folder cannot be read to its end.
+template <class Visit> bool forEachEntry(int folder, Visit visit)
 {
-    unsigned char type = entry->d_type;
-    struct stat status
-    {
-    };
-    const bool needStatus = type == DT_DIR || type == DT_UNKNOWN;
-    if (needStatus) {
-        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+#ifdef __linux__
+    // Read straight into a buffer: readdir() over fdopendir() would cost a
+    // status read and a descriptor check of its own for every folder.
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t filled = ::getdents64(folder, buffer, sizeof buffer);
+        if (filled < 0)
+            return false;
+        if (filled == 0)
+            return true;
+        for (ssize_t offset = 0; offset < filled;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
+            visit(entry->d_name, entry->d_type);
+            offset += entry->d_reclen;
+        }
+    }
+#else
+    const int copy = ::dup(folder); // closedir() closes the descriptor it is given
+    DIR *entries = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!entries) {
+        if (copy >= 0)
+            ::close(copy);
+        return false;
+    }
+    errno = 0;
+    while (const dirent *entry = ::readdir(entries)) {
+        visit(entry->d_name, entry->d_type);
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(entries);
+    errno = readError;
+    return readError == 0;
+#endif
+}
+
+// Sorts one entry into subfolders and files. The type the folder records
+// saves a status read for files; a folder needs one, to see whether another
+// file system is mounted on it.
+void sortEntry(int folder, const char *name, unsigned char type, dev_t device,
+               FolderListing *listing)
+{
+    struct stat status = {};
+    if (type == DT_DIR || type == DT_UNKNOWN) {
+        if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
             return; // gone meanwhile, or not searchable: nothing to offer
         type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
     }
     if (type == DT_DIR) {
         if (status.st_dev == device)
-            listing->subfolders.append(QByteArray(entry->d_name));
+            listing->subfolders.append(QByteArray(name));
     } else if (type == DT_REG) {
-        listing->files.append(QByteArray(entry->d_name));
+        listing->files.append(QByteArray(name));
     }
+}
+
+// Gives the reason for a failure; always false.
+bool fail(QString *error, int code)
+{
+    if (error)
+        *error = reasonFor(code);
+    return false;
 }
 
 } // namespace
 
 bool folderStamp(const QByteArray &path, FolderStamp *stamp, QString *error)
 {
-    struct stat status
-    {
-    };
-    if (::stat(path.constData(), &status) != 0) {
-        if (error)
-            *error = reasonFor(errno);
-        return false;
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        if (error)
-            *error = reasonFor(ENOTDIR);
-        return false;
-    }
+    struct stat status = {};
+    if (::stat(path.constData(), &status) != 0)
+        return fail(error, errno);
+    if (!S_ISDIR(status.st_mode))
+        return fail(error, ENOTDIR);
     *stamp = stampOf(status);
     return true;
 }
@@ -83,45 +121,24 @@ bool readFolder(const QByteArray &path, FolderListing *listing, QString *error)
     listing->path = path;
     const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        const int openError = errno;
         // A folder the user may not read is shown empty, not as a failure.
-        if (openError == EACCES)
+        if (errno == EACCES)
             return folderStamp(path, &listing->stamp, error);
-        if (error)
-            *error = reasonFor(openError);
-        return false;
+        return fail(error, errno);
     }
-    struct stat status
-    {
-    };
-    if (::fstat(folder, &status) != 0) {
-        if (error)
-            *error = reasonFor(errno);
-        ::close(folder);
-        return false;
-    }
-    listing->stamp = stampOf(status);
-
-    DIR *entries = ::fdopendir(folder);
-    if (!entries) {
-        if (error)
-            *error = reasonFor(errno);
-        ::close(folder);
-        return false;
-    }
-    errno = 0;
-    while (const dirent *entry = ::readdir(entries)) {
-        if (!isHidden(entry->d_name))
-            sortEntry(folder, entry, status.st_dev, listing);
-        errno = 0;
+    struct stat status = {};
+    bool read = ::fstat(folder, &status) == 0;
+    if (read) {
+        listing->stamp = stampOf(status);
+        read = forEachEntry(folder, [&](const char *name, unsigned char type) {
+            if (!isHidden(name))
+                sortEntry(folder, name, type, status.st_dev, listing);
+        });
     }
     const int readError = errno;
-    ::closedir(entries);
-    if (readError != 0) {
-        if (error)
-            *error = reasonFor(readError);
-        return false;
-    }
+    ::close(folder);
+    if (!read)
+        return fail(error, readError);
     std::sort(listing->subfolders.begin(), listing->subfolders.end(),
               [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
     return true;
@@ -129,16 +146,12 @@ bool readFolder(const QByteArray &path, FolderListing *listing, QString *error)
 
 QByteArray fileSystemRoot(const QByteArray &path)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::stat(path.constData(), &status) != 0)
         return path;
     QByteArray root = path;
     for (QByteArray up = parentPath(path); !up.isEmpty(); up = parentPath(up)) {
-        struct stat upStatus
-        {
-        };
+        struct stat upStatus = {};
         if (::stat(up.constData(), &upStatus) != 0 || upStatus.st_dev != status.st_dev)
             break;
         root = up;
@@ -149,11 +162,8 @@ QByteArray fileSystemRoot(const QByteArray &path)
 bool removeFile(const QByteArray &path, QString *error)
 {
     // unlink() never removes a folder; for one it fails with "Is a directory".
-    if (::unlink(path.constData()) != 0) {
-        if (error)
-            *error = reasonFor(errno);
-        return false;
-    }
+    if (::unlink(path.constData()) != 0)
+        return fail(error, errno);
     return true;
 }
 

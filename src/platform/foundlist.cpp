@@ -118,15 +118,12 @@ void FoundList::showNewEntries()
     QElapsedTimer clock;
     clock.start();
     m_model->publish();
+    // Laid out at once rather than at the view's next turn, so that the cost
+    // of a batch is known in full and a list shown after a search is ready
+    // to scroll.
+    if (isVisible())
+        doItemsLayout();
     m_batchCostNs = clock.nsecsElapsed();
-}
-
-void FoundList::doItemsLayout()
-{
-    QElapsedTimer clock;
-    clock.start();
-    QListView::doItemsLayout();
-    m_batchCostNs += clock.nsecsElapsed();
 }
 
 int FoundList::count() const

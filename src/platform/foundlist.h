@@ -48,14 +48,11 @@ public:
     // Tells the view of the entries added since it last heard.
     void showNewEntries();
 
-protected:
-    void doItemsLayout() override;
-
 private:
     FoundListModel *m_model = nullptr;
     int m_capacity = kCapacity;
     QTimer m_batchTimer;
-    qint64 m_batchCostNs = 0; // last batch, the view's layout included
+    qint64 m_batchCostNs = 0; // of the last batch, the view's layout included
 };
 
 } // namespace purgely

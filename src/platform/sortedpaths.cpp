@@ -25,15 +25,16 @@ std::size_t SortedPaths::runFor(const QByteArray &path) const
 
 void SortedPaths::insert(QByteArray path)
 {
+    ++m_size;
+    m_startsValid = false;
     if (m_runs.empty()) {
-        m_runs.emplace_back().reserve(kRunSize);
-        m_starts.assign(1, 0);
+        m_runs.emplace_back().reserve(2 * kRunSize);
+        m_runs.back().push_back(std::move(path));
+        return;
     }
     const std::size_t index = runFor(path);
     Run &run = m_runs[index];
     run.insert(std::upper_bound(run.begin(), run.end(), path, pathLess), std::move(path));
-    ++m_size;
-    m_startsValid = false;
     if (run.size() >= 2 * kRunSize) {
         Run upper(std::make_move_iterator(run.begin() + kRunSize),
                   std::make_move_iterator(run.end()));

@@ -29,7 +29,7 @@ public:
 private:
     struct Pattern
     {
-        QByteArray ascii;       // folded to lower case; set when the pattern is ASCII
+        QByteArray ascii;   // folded to lower case; set when the pattern is ASCII
         QList<uint> folded; // case-folded characters, for every pattern
     };
     QList<Pattern> m_patterns;
