@@ -19,6 +19,11 @@ qint64 nowNs()
 
 } // namespace
 
+FolderCache::FolderCache(int capacity, Clock clock)
+    : m_capacity(capacity), m_clock(clock ? clock : nowNs)
+{
+}
+
 std::shared_ptr<const FolderListing> FolderCache::listing(const QByteArray &path, QString *error)
 {
     const auto found = m_entries.find(path);
@@ -40,7 +45,7 @@ std::shared_ptr<const FolderListing> FolderCache::listing(const QByteArray &path
 std::shared_ptr<const FolderListing> FolderCache::read(const QByteArray &path, QString *error)
 {
     auto listing = std::make_shared<FolderListing>();
-    const qint64 readAt = nowNs();
+    const qint64 readAt = m_clock();
     ++m_reads;
     if (!nativefs::readFolder(path, listing.get(), error)) {
         if (const auto found = m_entries.find(path); found != m_entries.end()) {

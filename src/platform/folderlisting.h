@@ -65,7 +65,10 @@ bool removeFile(const QByteArray &path, QString *error);
 class FolderCache
 {
 public:
-    explicit FolderCache(int capacity = 256) : m_capacity(capacity) {}
+    // The present time in ns since the epoch; tests give their own.
+    using Clock = qint64 (*)();
+
+    explicit FolderCache(int capacity = 256, Clock clock = nullptr);
 
     // The folder's listing, read again only when its stamp has changed since
     // the kept read. Null, with the reason, when the folder cannot be shown.
@@ -86,6 +89,7 @@ private:
     void forgetOldest();
 
     int m_capacity;
+    Clock m_clock;
     int m_reads = 0;
     QHash<QByteArray, Entry> m_entries;
     std::list<QByteArray> m_uses; // most recent first

@@ -145,8 +145,12 @@ QString FoundList::textAt(int index) const
 
 void FoundList::removeAt(int index)
 {
-    if (index >= 0 && index < count())
-        m_model->removeAt(index);
+    if (index < 0 || index >= count())
+        return;
+    m_model->removeAt(index);
+    // The view would select the next entry in its place; a second Delete
+    // must not take a file that the user never picked.
+    selectionModel()->clearSelection();
 }
 
 void FoundList::clear()
