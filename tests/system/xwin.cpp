@@ -6,6 +6,7 @@
 //   xwin wait-gone TITLE TIMEOUT_MS    waits until no mapped window has it
 //   xwin close TITLE                   sends WM_DELETE_WINDOW, as a close box
 //                                      does, to every mapped window with it
+//   xwin clipboard TIMEOUT_MS          prints the text on the clipboard
 //
 // Exit status 0 on success, 1 on a timeout or when no window matched, 2 on a
 // usage or display error.
@@ -141,10 +142,50 @@ int closeWindows(Display *display, const std::string &title)
     return found.empty() ? 1 : 0;
 }
 
+// Asks the clipboard's owner for its text as UTF-8 and prints it.
+int printClipboard(Display *display, long timeoutMs)
+{
+    const Window window =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display, "XWIN_CLIPBOARD", False);
+    XConvertSelection(display, clipboard, utf8, property, window, CurrentTime);
+    XFlush(display);
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        while (XPending(display)) {
+            XEvent event{};
+            XNextEvent(display, &event);
+            if (event.type != SelectionNotify)
+                continue;
+            if (event.xselection.property == None)
+                return 1; // nobody owns the clipboard, or not as text
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char *data = nullptr;
+            if (XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) != Success)
+                return 1;
+            if (data) {
+                std::fwrite(data, 1, count, stdout);
+                XFree(data);
+            }
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 1;
+}
+
 int usage()
 {
     std::fputs("usage: xwin wait-title TITLE TIMEOUT_MS | wait-gone TITLE TIMEOUT_MS | "
-               "close TITLE\n",
+               "close TITLE | clipboard TIMEOUT_MS\n",
                stderr);
     return 2;
 }
@@ -158,8 +199,8 @@ int main(int argc, char *argv[])
     const std::string command = argv[1];
     const std::string title = argv[2];
     const bool waiting = command == "wait-title" || command == "wait-gone";
-    if ((waiting && argc != 4) || (command == "close" && argc != 3) ||
-        (!waiting && command != "close"))
+    const bool known = waiting || command == "close" || command == "clipboard";
+    if (!known || (waiting && argc != 4) || (!waiting && argc != 3))
         return usage();
 
     Display *display = XOpenDisplay(nullptr);
@@ -170,7 +211,9 @@ int main(int argc, char *argv[])
     XSetErrorHandler(ignoreErrors);
 
     int status = 0;
-    if (waiting) {
+    if (command == "clipboard") {
+        status = printClipboard(display, std::strtol(argv[2], nullptr, 10));
+    } else if (waiting) {
         const long timeoutMs = std::strtol(argv[3], nullptr, 10);
         status = waitFor(display, title, timeoutMs, command == "wait-title") ? 0 : 1;
     } else {
