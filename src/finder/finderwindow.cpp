@@ -51,14 +51,6 @@ QString cancelCaption()
     return FinderWindow::tr("Cancel");
 }
 
-void setBackColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -66,9 +58,10 @@ void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
     widget->setPalette(palette);
 }
 
-QString shown(const QByteArray &path)
+void setBackColour(QWidget *widget, const QColor &colour)
 {
-    return displayPath(path);
+    setColour(widget, QPalette::Window, colour);
+    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -148,16 +141,16 @@ void FinderWindow::createButtons()
 
 void FinderWindow::createInstructions()
 {
-    m_instructionsFrame =
+    auto *frame =
         placeControl(new QGroupBox(tr("Instructions"), this), "Frame1", 255, 4230, 4605, 1350);
-    m_instructionsFrame->setPalette(QApplication::palette());
-    placeControl(new PictureBox(QStringLiteral(":/images/finder.png"), false, m_instructionsFrame),
-                 "Image1", 195, 255, 480, 480);
+    frame->setPalette(QApplication::palette());
+    placeControl(new PictureBox(QStringLiteral(":/images/finder.png"), false, frame), "Image1", 195,
+                 255, 480, 480);
     auto *text = placeControl(
         new QLabel(tr("Click \"Search\" to find all temporary files on a drive. Repeat this "
                       "process for any number of drives. To delete the file, click on the file "
                       "in the found box and click the \"Delete\" button."),
-                   m_instructionsFrame),
+                   frame),
         "Label1", 840, 315, 3585, 900);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -276,14 +269,14 @@ FinderWindow::Outcome FinderWindow::searchFolderTree(const QByteArray &searchFol
     while (remaining > 0 && m_searchActive) {
         const QByteArray saved = m_folderList->currentFolder();
         QString error;
-        if (!openFolder(searchFolder, &error))
+        if (!m_folderList->setCurrentFolder(searchFolder, &error))
             return stopSearchAt(searchFolder, error);
         Outcome child = Outcome::Finished;
         if (m_folderList->subfolderCount() >= 1) {
             const QByteArray subfolder = m_folderList->subfolder(remaining - 1);
             if (subfolder.isEmpty()) // the folder lost subfolders since it was first listed
                 return stopSearchAt(searchFolder, tr("Its subfolders changed during the search"));
-            if (!openFolder(subfolder, &error))
+            if (!m_folderList->setCurrentFolder(subfolder, &error))
                 return stopSearchAt(subfolder, error);
             child = searchFolderTree(m_folderList->currentFolder(), saved);
         }
@@ -296,7 +289,7 @@ FinderWindow::Outcome FinderWindow::searchFolderTree(const QByteArray &searchFol
         return Outcome::Abandoned;
     if (!returnFolder.isEmpty()) {
         QString error;
-        if (!openFolder(returnFolder, &error))
+        if (!m_folderList->setCurrentFolder(returnFolder, &error))
             return stopSearchAt(returnFolder, error);
     }
     return Outcome::Finished;
@@ -325,13 +318,8 @@ FinderWindow::Outcome FinderWindow::stopSearchAt(const QByteArray &folder, const
     // Ending the program here would throw away everything found and typed;
     // the search ends as a Cancel does instead.
     m_context.messages.showMessage(
-        tr("The folder \"%1\" cannot be searched: %2.").arg(shown(folder), reason));
+        tr("The folder \"%1\" cannot be searched: %2.").arg(displayPath(folder), reason));
     return Outcome::Abandoned;
-}
-
-bool FinderWindow::openFolder(const QByteArray &folder, QString *error)
-{
-    return m_folderList->setCurrentFolder(folder, error);
 }
 
 void FinderWindow::showSearchDate()
@@ -358,7 +346,7 @@ void FinderWindow::deleteSelected()
     const QByteArray file = m_foundList->selectedPath();
     QString error;
     if (!nativefs::removeFile(file, &error)) {
-        tellFailure(tr("The file \"%1\" cannot be deleted: %2.").arg(shown(file), error));
+        tellFailure(tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), error));
         return;
     }
     const int selected = m_foundList->selectedIndex();
@@ -386,7 +374,7 @@ void FinderWindow::showCurrentDirectory()
     const QByteArray current = pathFromText(QDir::currentPath());
     QString error;
     if (!m_folderList->setCurrentFolder(current, &error))
-        tellFailure(tr("The folder \"%1\" cannot be shown: %2.").arg(shown(current), error));
+        tellFailure(tr("The folder \"%1\" cannot be shown: %2.").arg(displayPath(current), error));
 }
 
 void FinderWindow::openHighlightedFolder()
@@ -394,7 +382,7 @@ void FinderWindow::openHighlightedFolder()
     const QByteArray folder = m_folderList->highlightedEntry();
     QString error;
     if (!m_folderList->setCurrentFolder(folder, &error))
-        tellFailure(tr("The folder \"%1\" cannot be opened: %2.").arg(shown(folder), error));
+        tellFailure(tr("The folder \"%1\" cannot be opened: %2.").arg(displayPath(folder), error));
 }
 
 void FinderWindow::changeDrive()

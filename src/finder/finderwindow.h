@@ -4,7 +4,6 @@
 #include "platform/appwindow.h"
 #include "platform/folderlisting.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -34,8 +33,6 @@ public:
     void exitOrCancel();
     void deleteSelected();
 
-    bool isSearching() const { return m_searching; }
-
 protected:
     void loadWindow() override;
     void unloadWindow() override;
@@ -58,7 +55,6 @@ private:
     Outcome searchFolderTree(const QByteArray &searchFolder, const QByteArray &returnFolder);
     Outcome addFolderFiles();
     Outcome stopSearchAt(const QByteArray &folder, const QString &reason);
-    bool openFolder(const QByteArray &folder, QString *error);
     void showSearchDate();
     void resetSearch();
     void showCurrentDirectory();
@@ -84,7 +80,6 @@ private:
     QPushButton *m_searchButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
-    QGroupBox *m_instructionsFrame = nullptr;
 
     // Yes while a search may go on; Cancel and the reset set it to no.
     bool m_searchActive = false;
