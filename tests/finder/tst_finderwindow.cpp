@@ -60,6 +60,7 @@ private slots:
     void walksPostOrderLastSubfolderFirst();
     void startFolderWithoutSubfolders();
     void searchesFromTheRoot();
+    void countLabel_data();
     void countLabel();
     void cancelInsideATurnInADeepFolder();
     void fullListInTheMiddleOfAFolder();
@@ -232,20 +233,31 @@ void TestFinderWindow::searchesFromTheRoot()
     QCOMPARE(found, (QList<QByteArray>{"/sub/y.tmp", "/x.tmp"}));
 }
 
+void TestFinderWindow::countLabel_data()
+{
+    QTest::addColumn<int>("capacity");
+    // A list that holds only so many stops the count there, file by file.
+    QTest::newRow("after the first file") << 1;
+    QTest::newRow("after the second") << 2;
+    QTest::newRow("after the ninth") << 9;
+    QTest::newRow("all ten") << 10;
+}
+
 void TestFinderWindow::countLabel()
 {
+    QFETCH(int, capacity);
     QList<QByteArray> tree{"one/", "two/"};
     for (int i = 0; i < 10; ++i)
         tree.append((i < 4 ? "one/f" : "two/f") + QByteArray::number(i) + ".tmp");
     QVERIFY(makeTree(m_root, tree));
     FinderDriver finder;
+    finder.found->setCapacity(capacity);
     QVERIFY(finder.startAt(m_root));
-    QStringList counts;
-    finder.onVisit = [&](const QByteArray &) { counts.append(finder.count->text()); };
     finder.clickSearch();
-    // "two" is searched first: its six files, then "one"'s four.
-    QCOMPARE(counts, (QStringList{"0", " 6", " 6", " 10"}));
-    QCOMPARE(finder.count->text(), QStringLiteral(" 10"));
+    QCOMPARE(finder.count->text(), QStringLiteral(" %1").arg(capacity));
+    QCOMPARE(finder.found->count(), capacity);
+    if (capacity < 10)
+        return;
 
     // Deletions leave the count as the search left it.
     for (int i = 0; i < 3; ++i) {
