@@ -27,7 +27,7 @@ private:
     QtMessageBoxes m_messages;
     ProcessExit m_exit;
     ProcessLauncher m_launcher;
-    QtSoundPlayer m_sound;
+    SystemSoundPlayer m_sound;
     WindowRegistry m_windows;
     AppContext m_context{m_windows, m_settings, m_messages, m_exit, m_launcher, m_sound};
 };

@@ -14,10 +14,10 @@ namespace purgely {
 
 namespace {
 
-template <class W> void add(AppContext &context, WindowRegistry::EndOfLife endOfLife = {})
+template <class W> void add(AppContext &context, const WindowRegistry::EndOfLife &endOfLife = {})
 {
     context.windows.registerWindow(
-        QString::fromLatin1(W::Name), [&context] { return new W(context); }, std::move(endOfLife));
+        QString::fromLatin1(W::Name), [&context] { return new W(context); }, endOfLife);
 }
 
 } // namespace

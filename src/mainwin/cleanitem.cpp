@@ -8,7 +8,8 @@ namespace purgely {
 
 namespace {
 
-// clang-format off: one row a line reads as the table it is.
+// One row a line reads as the table it is.
+// clang-format off
 constexpr std::array<CleanItem, 10> kItems{{
     {1, "Check1", {"Item1", "Netscape Navigator Cache"}, "2.bat", "Item1", "SaveSetting1", 16},
     {2,

@@ -37,7 +37,8 @@ public:
     explicit MainWindow(AppContext &context);
 
     CleanMode cleanMode() const;
-    // The tick of one of items 1 to 9: 0 unticked, 1 ticked, 2 greyed.
+    // The tick of one of items 1 to 9: 0 unticked, 1 ticked. The boxes have
+    // no greyed state, so 2 is never the answer.
     int itemValue(const CleanItem &item) const;
     void setItemCaption(const CleanItem &item, const QString &caption);
     QString itemCaption(const CleanItem &item) const;

@@ -10,9 +10,14 @@ namespace purgely {
 
 namespace {
 
-bool usable(const QFileInfo &info, bool needsExecBit)
+bool isProgram(const QFileInfo &info)
 {
-    return info.isFile() && (!needsExecBit || info.isExecutable());
+    return info.isFile() && info.isExecutable();
+}
+
+QString found(const QFileInfo &info, bool usable)
+{
+    return usable ? info.absoluteFilePath() : QString();
 }
 
 } // namespace
@@ -33,19 +38,21 @@ QString ProcessLauncher::resolve(const QString &program)
 {
     if (program.isEmpty())
         return {};
-    const bool needsExecBit = !isBatchFile(program);
-    if (program.contains(QLatin1Char('/')) || QDir::isAbsolutePath(program)) {
-        const QFileInfo info(program);
-        return usable(info, needsExecBit) ? info.absoluteFilePath() : QString();
-    }
+    // A relative name with a folder, like an absolute one, names one file.
     const QFileInfo local(QDir::current(), program);
-    if (usable(local, needsExecBit))
-        return local.absoluteFilePath();
+    if (isBatchFile(program)) {
+        // A batch file is text that the shell runs, so it needs no execute
+        // bit; a copy found somewhere on the search path is never the one the
+        // user edited, so only the program's own folder counts.
+        return found(local, local.isFile() && local.isReadable());
+    }
+    if (program.contains(QLatin1Char('/')) || QDir::isAbsolutePath(program) || isProgram(local))
+        return found(local, isProgram(local));
     const QStringList path =
         qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
     for (const QString &folder : path) {
         const QFileInfo candidate(QDir(folder), program);
-        if (usable(candidate, needsExecBit))
+        if (isProgram(candidate))
             return candidate.absoluteFilePath();
     }
     return {};
@@ -54,6 +61,8 @@ QString ProcessLauncher::resolve(const QString &program)
 LaunchResult ProcessLauncher::launch(const QString &program, WindowStyle style)
 {
     const QString file = resolve(program);
+    if (file.isEmpty() && isBatchFile(program))
+        return {false, QStringLiteral("not a readable file in the program's folder")};
     if (file.isEmpty())
         return {false, QStringLiteral("not found in the program's folder or on the search path")};
     return startResolved(file, style);

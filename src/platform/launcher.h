@@ -5,7 +5,9 @@
 
 namespace purgely {
 
-// How a launched program's window should appear. Only Windows honours it.
+// How a launched program's window should appear. The callers name it as
+// Windows would use it; no launcher here acts on it yet, and on Linux a
+// program's window is its own business.
 enum class WindowStyle
 {
     Default,
@@ -39,8 +41,9 @@ public:
     LaunchResult openInEditor(const QString &fileName) override;
 
     // The file a bare name stands for: the current folder first, then PATH.
-    // Batch files need not be executable (they run through the shell); any
-    // other program must be. Empty when nothing is found.
+    // A batch file is looked for in the current folder only and must be a
+    // readable file (it runs through the shell); any other program must be
+    // executable. Empty when nothing is found.
     static QString resolve(const QString &program);
 };
 

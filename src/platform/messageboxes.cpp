@@ -7,6 +7,8 @@ namespace purgely {
 int QtMessageBoxes::showMessage(const QString &text, int code, const QString &title)
 {
     QMessageBox box;
+    // Messages carry paths, names and stored texts: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Purgely") : title);
     switch (code) {

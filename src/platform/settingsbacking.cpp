@@ -56,7 +56,7 @@ QString SettingsBacking::setValue(const QString &key, const QString &text)
     store.sync();
     if (store.status() == QSettings::NoError)
         return {};
-    const QString reason = failureReason(store);
+    QString reason = failureReason(store);
     // Qt keeps a change it could not write in its process-wide copy of the
     // file: every later read here would see it as stored, and the next sync
     // that succeeds would write it after all. Put back what the store held,

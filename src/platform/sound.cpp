@@ -1,30 +1,23 @@
 #include "sound.h"
 
+#include "sound_p.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSoundEffect>
 
 namespace purgely {
 
-QtSoundPlayer::~QtSoundPlayer()
-{
-    qDeleteAll(m_effects);
-}
+SystemSoundPlayer::SystemSoundPlayer() = default;
+SystemSoundPlayer::~SystemSoundPlayer() = default;
 
-void QtSoundPlayer::play(const QString &fileName)
+void SystemSoundPlayer::play(const QString &fileName)
 {
     const QFileInfo file(QDir::current(), fileName);
     if (!file.isFile())
         return;
-    const QString path = file.absoluteFilePath();
-    QSoundEffect *&effect = m_effects[path];
-    if (!effect) {
-        effect = new QSoundEffect;
-        effect->setSource(QUrl::fromLocalFile(path));
-    }
-    // A sound still playing starts over, as a click should.
-    effect->stop();
-    effect->play();
+    if (!m_backend)
+        m_backend = std::make_unique<Backend>();
+    m_backend->play(file.absoluteFilePath());
 }
 
 } // namespace purgely

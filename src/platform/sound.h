@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
-class QSoundEffect;
+#include <memory>
 
 namespace purgely {
 
@@ -16,14 +15,22 @@ public:
     virtual void play(const QString &fileName) = 0;
 };
 
-class QtSoundPlayer final : public SoundPlayer
+// The desktop's own event-sound service: libcanberra here, PlaySound on
+// Windows. Nothing of it is loaded before the first sound, so a program
+// that never clicks pays nothing for it at start-up.
+class SystemSoundPlayer final : public SoundPlayer
 {
 public:
-    ~QtSoundPlayer() override;
+    SystemSoundPlayer();
+    ~SystemSoundPlayer() override;
+    SystemSoundPlayer(const SystemSoundPlayer &) = delete;
+    SystemSoundPlayer &operator=(const SystemSoundPlayer &) = delete;
+
     void play(const QString &fileName) override;
 
 private:
-    QHash<QString, QSoundEffect *> m_effects;
+    struct Backend;
+    std::unique_ptr<Backend> m_backend;
 };
 
 } // namespace purgely

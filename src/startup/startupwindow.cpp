@@ -27,8 +27,7 @@ void busyCount(int limit)
 }
 
 StartUpWindow::StartUpWindow(AppContext &context)
-    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context),
-      m_picture(QStringLiteral(":/images/splash.bmp"))
+    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
 {
     placeWindow(this, WindowFrame{Border::None}, twipsRect(1680, 2460, 6510, 3945));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -51,6 +50,8 @@ void StartUpWindow::loadWindow()
 
 void StartUpWindow::showSplash()
 {
+    // Decoded only when the splash is really shown.
+    m_picture = QPixmap(QStringLiteral(":/images/splash.bmp"));
     show();
     // The window server maps a new window asynchronously; wait for that (and
     // nothing the user does) so the picture is really on screen before the

@@ -122,8 +122,13 @@ void TestCleanItem::deliveredBatchFile_data()
 {
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("in the sources") << QStringLiteral(PURGELY_SOURCE_DIR "/resources/batch/2.bat");
+    QTest::newRow("in the sources")
+        << QStringLiteral(PURGELY_SOURCE_DIR "/resources/batch/windows/2.bat");
+#ifdef Q_OS_WIN
+    // Elsewhere the program's folder holds the shell script that cleans the
+    // same item there; the script tests cover it.
     QTest::newRow("beside the program") << QStringLiteral(PURGELY_RUN_DIR "/2.bat");
+#endif
 }
 
 void TestCleanItem::deliveredBatchFile()

@@ -236,7 +236,7 @@ void TestToolbar::missingClickSoundChangesNothing()
     // The real player behind the same windows: with no sound file it must
     // stay silent and let every action go on.
     TestApp app;
-    QtSoundPlayer realSound;
+    SystemSoundPlayer realSound;
     WindowRegistry windows;
     AppContext context{windows, app.settings, app.messages, app.exit, app.launcher, realSound};
     registerWindows(context);

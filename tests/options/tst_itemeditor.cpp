@@ -507,6 +507,7 @@ void TestItemEditor::editOpensBatchFileInEditor_data()
 
 void TestItemEditor::editOpensBatchFileInEditor()
 {
+    m_app->launcher.forwardToSystem = true; // the editor really starts
     QFETCH(QString, entry);
     const QString batch = itemOf(entry).batch();
 
@@ -545,6 +546,7 @@ void TestItemEditor::editOpensBatchFileInEditor()
 
 void TestItemEditor::editorThatCannotStart()
 {
+    m_app->launcher.forwardToSystem = true; // the editor really starts
     // No notepad.exe in the current folder, and nothing on an empty PATH.
     const PathOverride path("");
     OpenDialog options(*m_app);

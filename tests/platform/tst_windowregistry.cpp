@@ -78,8 +78,8 @@ private slots:
     void endOfLifeRunsForReferredNamesOnly();
 
 private:
-    void addProbe(const QString &name, ProbeWindow::Step onLoad = {},
-                  ProbeWindow::Step onUnload = {}, WindowRegistry::EndOfLife endOfLife = {});
+    void addProbe(const QString &name, const ProbeWindow::Step &onLoad = {},
+                  const ProbeWindow::Step &onUnload = {}, WindowRegistry::EndOfLife endOfLife = {});
     ProbeWindow *probe(const QString &name);
 
     std::unique_ptr<WindowRegistry> m_registry;
@@ -106,8 +106,9 @@ void TestWindowRegistry::cleanup()
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
-void TestWindowRegistry::addProbe(const QString &name, ProbeWindow::Step onLoad,
-                                  ProbeWindow::Step onUnload, WindowRegistry::EndOfLife endOfLife)
+void TestWindowRegistry::addProbe(const QString &name, const ProbeWindow::Step &onLoad,
+                                  const ProbeWindow::Step &onUnload,
+                                  WindowRegistry::EndOfLife endOfLife)
 {
     m_registry->registerWindow(
         name,

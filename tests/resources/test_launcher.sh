@@ -9,6 +9,7 @@ trap 'rm -rf "$work"' EXIT
 program_dir=$work/program
 mkdir -p "$program_dir"
 printf 'delivered\n' > "$program_dir/2.bat"
+printf 'library\n' > "$program_dir/purgely-lib.sh"
 printf 'RIFF' > "$program_dir/click.wav"
 # A stand-in for the program that records where and how it was started.
 cat > "$program_dir/purgely" <<STUB
@@ -28,10 +29,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$(cat "$work/arguments")" = "-style fusion" ] || fail "arguments not passed on"
 [ "$(cat "$user_dir/2.bat")" = delivered ] || fail "batch file not copied"
 [ -f "$user_dir/click.wav" ] || fail "sound not copied"
+[ "$(cat "$user_dir/purgely-lib.sh")" = library ] || fail "script library not copied"
 
 printf 'edited by the user\n' > "$user_dir/2.bat"
+printf 'library edited by the user\n' > "$user_dir/purgely-lib.sh"
 rm "$user_dir/click.wav"
 "$launcher"
 [ "$(cat "$user_dir/2.bat")" = "edited by the user" ] || fail "user's batch file overwritten"
+[ "$(cat "$user_dir/purgely-lib.sh")" = "library edited by the user" ] ||
+  fail "user's script library overwritten"
 [ -f "$user_dir/click.wav" ] || fail "a missing file is not copied again"
 echo "launcher: 1 passed, 0 failed"

@@ -284,6 +284,7 @@ void TestOptionsSwitches::setupWizardAbsent()
     QVERIFY(ProcessLauncher::resolve(QStringLiteral("setupwiz.exe")).isEmpty());
 
     TestApp app;
+    app.launcher.forwardToSystem = true; // the lookup is the real one
     Options options = openOptions(app);
     // Every press tells it again.
     options.setupWizard()->click();
@@ -311,6 +312,7 @@ void TestOptionsSwitches::setupWizardPresent()
     QVERIFY(stub.setPermissions(stub.permissions() | QFile::ExeOwner));
 
     TestApp app;
+    app.launcher.forwardToSystem = true; // the stub really starts
     Options options = openOptions(app);
     options.setupWizard()->click();
 

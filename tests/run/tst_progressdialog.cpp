@@ -431,6 +431,7 @@ void TestProgressDialog::missingBatchFile()
         QVERIFY2(ProcessLauncher::resolve(name).isEmpty(), qPrintable(name));
 
     TestApp app;
+    app.launcher.forwardToSystem = true; // the stubs really start
     MainWindow *main = openMain(app);
     modeButton(main, option)->click();
     tickItems(main, ticked);

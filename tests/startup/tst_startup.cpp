@@ -1,3 +1,5 @@
+#include "app/windownames.h"
+#include "startup/enterpasswordwindow.h"
 #include "startup/passwordhash.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
@@ -79,6 +81,7 @@ private slots:
     void splashShowsItsPictureWhileTheEntryWindowOpens();
     void closingMainUnloadsEveryWindowInOrder();
     void closingMainAloneStillEndsThroughThePrompt();
+    void promptsEndOfLifeUnloadsInItsOwnOrder();
 };
 
 void TestStartup::init()
@@ -256,6 +259,30 @@ void TestStartup::closingMainAloneStillEndsThroughThePrompt()
     QTRY_COMPARE(ended.count(), 1);
     QCOMPARE(app.exit.calls, 1);
     QCOMPARE(watch.loaded(), QStringList());
+}
+
+void TestStartup::promptsEndOfLifeUnloadsInItsOwnOrder()
+{
+    // At the end of a normal run nothing is loaded any more; plain stand-ins,
+    // all loaded, show the order in which the step asks.
+    TestApp app;
+    const QStringList all = {
+        WindowName::StartUp,    WindowName::EnterPassword, WindowName::Main,
+        WindowName::Options,    WindowName::Password,      WindowName::Progress,
+        WindowName::TempFinder, WindowName::About,         WindowName::Help};
+    for (const QString &name : all) {
+        app.windows.registerWindow(name, [&app, name] { return new AppWindow(app.windows, name); });
+        QVERIFY(app.windows.window(name));
+    }
+    WindowWatch watch(app.windows);
+
+    EnterPasswordWindow::endOfLife(app.context);
+
+    // Main last, Help never.
+    QCOMPARE(watch.unloaded(), QStringList({"About", "Options", "Progress", "TempFinder", "StartUp",
+                                            "Password", "EnterPassword", "Main"}));
+    QCOMPARE(app.windows.loadedWindows(), QStringList{"Help"});
+    QCOMPARE(app.exit.calls, 1);
 }
 
 PURGELY_TEST_MAIN(TestStartup)

@@ -51,7 +51,7 @@ public:
     QStringList launched;
     QStringList edited;
     QList<WindowStyle> styles;
-    bool forwardToSystem = true;
+    bool forwardToSystem = false;
     // Called at each launch, before it is forwarded.
     std::function<void(const QString &)> onLaunch;
 

@@ -1,0 +1,59 @@
+#!/bin/sh
+# shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
+# Item "Microsoft Internet Explorer Cache": the caches of Microsoft Edge and
+# the rest of its Chromium family, for the user who runs it.
+set -eu
+LC_ALL=C
+export LC_ALL
+
+PURGE_TITLE="Chromium browser caches"
+PURGE_HELP="Empties the caches of Microsoft Edge and the rest of the Chromium family
+(Chromium, Google Chrome stable, beta and unstable, Brave, Vivaldi, Opera, with
+their snap and flatpak places) for you. In each user-data folder
+(~/.config/chromium and the like): ShaderCache, GrShaderCache, GraphiteDawnCache,
+GPUPersistentCache, component_crx_cache, extensions_crx_cache; in every profile
+(Default, Profile N): Cache, Code Cache, GPUCache, DawnCache, DawnGraphiteCache,
+DawnWebGPUCache; and the same folders in the browser's cache folder
+(~/.cache/chromium and the like). Bookmarks, history, logins, cookies,
+preferences and site data are never touched. A browser that is running is left
+alone (exit status 75)."
+
+# shellcheck source=purgely-lib.sh
+. "$(dirname -- "$0")/purgely-lib.sh"
+purge_start "$@"
+
+TOP_CACHES="ShaderCache GrShaderCache GraphiteDawnCache GPUPersistentCache component_crx_cache extensions_crx_cache"
+PROFILE_CACHES="Cache|Code Cache|GPUCache|DawnCache|DawnGraphiteCache|DawnWebGPUCache"
+
+clean_profile() {
+  rest=$PROFILE_CACHES
+  while [ -n "$rest" ]; do
+    name=${rest%%|*}
+    case $rest in
+      *'|'*) rest=${rest#*|} ;;
+      *) rest= ;;
+    esac
+    purge_contents "$1/$name"
+  done
+}
+
+clean_folder() {
+  for name in $TOP_CACHES; do
+    purge_contents "$1/$name"
+  done
+  purge_each_line clean_profile "$(purge_chromium_profiles "$1")"
+}
+
+clean_place() {
+  [ -d "$3" ] || [ -d "$4" ] || return 0
+  # shellcheck disable=SC2086 # a list of process names
+  if purge_process_running $2 || purge_lock_held "$3/SingletonLock" chromium; then
+    purge_browser_busy "$1" "its caches in $3 and $4"
+    return 0
+  fi
+  clean_folder "$3"
+  clean_folder "$4"
+}
+
+purge_each_chromium clean_place
+purge_finish

@@ -1,0 +1,29 @@
+#!/bin/sh
+# shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
+# Item "Custom 2": yours to fill. As delivered it removes nothing.
+set -eu
+LC_ALL=C
+export LC_ALL
+
+PURGE_TITLE="Custom clean-up 2"
+PURGE_HELP="Your own clean-up item. As delivered it removes nothing: open 10.bat (the
+Options dialog's Edit button does) and name your folders and patterns below."
+
+# shellcheck source=purgely-lib.sh
+. "$(dirname -- "$0")/purgely-lib.sh"
+purge_start "$@"
+
+# Name what to clean with these two safe steps, one line each, and remove the
+# leading '#'. Both keep the folder you name, remove only what is yours, never
+# follow a link, stay on the folder's own file system, and show under
+# --preview what they would remove. A folder must be inside your home folder
+# or a temporary folder, and may not be your home folder itself.
+#
+# Empty a folder, keeping it (here: the desktop's thumbnail cache):
+#   purge_contents "$HOME/.cache/thumbnails"
+#
+# Remove the files directly in a folder whose names match patterns (without
+# regard to case; nothing below it). Your home folder may be named here:
+#   purge_matching "$HOME/Downloads" '*.part' '*.crdownload'
+
+purge_finish

@@ -1,0 +1,76 @@
+#!/bin/sh
+# shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
+# Item "Netscape Navigator Cache": the caches of Navigator's descendants, the
+# Mozilla family of browsers, for the user who runs it.
+set -eu
+LC_ALL=C
+export LC_ALL
+
+PURGE_TITLE="Mozilla browser caches"
+PURGE_HELP="Empties the caches of the Mozilla family of browsers (Firefox, also ESR,
+Nightly, snap and flatpak; LibreWolf, Waterfox, Pale Moon, SeaMonkey) for you:
+the cache2, startupCache and thumbnails folders of every profile, in the
+profile's cache folder (~/.cache/mozilla/firefox/PROFILE/ and the like) and in
+the profile itself. Profiles are found through profiles.ini in ~/.mozilla/firefox
+and \$XDG_CONFIG_HOME/mozilla/firefox. Bookmarks, history, logins, cookies,
+preferences and site data are never touched. A browser that is running is left
+alone (exit status 75)."
+
+# shellcheck source=purgely-lib.sh
+. "$(dirname -- "$0")/purgely-lib.sh"
+purge_start "$@"
+
+CACHE_FOLDERS="cache2 startupCache thumbnails"
+LOCKED=
+
+# A profile in use keeps its caches: note it and its cache folder.
+note_locks() {
+  profiles=$(purge_mozilla_profiles "$3")
+  while IFS= read -r profile; do
+    [ -n "$profile" ] || continue
+    if purge_lock_held "$profile/lock" firefox; then
+      LOCKED="$LOCKED$profile$PURGE_NL$4/${profile##*/}$PURGE_NL"
+      purge_browser_busy "$1" "the caches of profile $profile"
+    fi
+  done <<LIST
+$profiles
+LIST
+}
+
+is_locked() {
+  case $PURGE_NL$LOCKED in
+    *"$PURGE_NL$1$PURGE_NL"*) return 0 ;;
+  esac
+  return 1
+}
+
+clean_cache_folders() {
+  for name in $CACHE_FOLDERS; do
+    purge_contents "$1/$name"
+  done
+}
+
+clean_place() {
+  [ -d "$3" ] || [ -d "$4" ] || return 0
+  # shellcheck disable=SC2086 # a list of process names
+  if purge_process_running $2; then
+    purge_browser_busy "$1" "its caches in $3 and $4"
+    return 0
+  fi
+  for cache in "$4"/*/; do
+    cache=${cache%/}
+    [ -d "$cache" ] || continue
+    is_locked "$cache" || clean_cache_folders "$cache"
+  done
+  profiles=$(purge_mozilla_profiles "$3")
+  while IFS= read -r profile; do
+    [ -n "$profile" ] || continue
+    is_locked "$profile" || clean_cache_folders "$profile"
+  done <<LIST
+$profiles
+LIST
+}
+
+purge_each_mozilla note_locks
+purge_each_mozilla clean_place
+purge_finish

@@ -1,0 +1,59 @@
+#!/bin/sh
+# shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
+# Item "Internet Browser Cookies": the cookies of both browser families, for
+# the user who runs it.
+set -eu
+LC_ALL=C
+export LC_ALL
+
+PURGE_TITLE="Browser cookies"
+PURGE_HELP="Removes the cookies of your browsers: in every profile of the Mozilla family
+(Firefox, LibreWolf, Waterfox, Pale Moon, SeaMonkey; profiles found through
+profiles.ini) cookies.sqlite with its -wal, -shm and -journal files; in every
+profile of the Chromium family (Chromium, Google Chrome, Brave, Vivaldi, Opera,
+Microsoft Edge) Cookies, Network/Cookies and Extension Cookies with their
+-journal files. Nothing else of a profile is touched: bookmarks, history,
+logins, preferences and other site data stay. A browser that is running is
+left alone (exit status 75): it would write its cookies back."
+
+# shellcheck source=purgely-lib.sh
+. "$(dirname -- "$0")/purgely-lib.sh"
+purge_start "$@"
+
+mozilla_profile() {
+  if purge_lock_held "$1/lock" firefox; then
+    purge_browser_busy "$BROWSER" "the cookies of profile $1"
+    return 0
+  fi
+  purge_named "$1" cookies.sqlite cookies.sqlite-wal cookies.sqlite-shm cookies.sqlite-journal
+}
+
+mozilla_place() {
+  [ -d "$3" ] || return 0
+  BROWSER=$1
+  # shellcheck disable=SC2086 # a list of process names
+  if purge_process_running $2; then
+    purge_browser_busy "$1" "its cookies in $3"
+    return 0
+  fi
+  purge_each_line mozilla_profile "$(purge_mozilla_profiles "$3")"
+}
+
+chromium_profile() {
+  purge_named "$1" Cookies Cookies-journal Network/Cookies Network/Cookies-journal \
+    "Extension Cookies" "Extension Cookies-journal"
+}
+
+chromium_place() {
+  [ -d "$3" ] || return 0
+  # shellcheck disable=SC2086 # a list of process names
+  if purge_process_running $2 || purge_lock_held "$3/SingletonLock" chromium; then
+    purge_browser_busy "$1" "its cookies in $3"
+    return 0
+  fi
+  purge_each_line chromium_profile "$(purge_chromium_profiles "$3")"
+}
+
+purge_each_mozilla mozilla_place
+purge_each_chromium chromium_place
+purge_finish

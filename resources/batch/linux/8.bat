@@ -1,0 +1,19 @@
+#!/bin/sh
+# shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
+# Item "Root Directory Clutter": stray files directly in the user's home
+# folder, for the user who runs it.
+set -eu
+LC_ALL=C
+export LC_ALL
+
+PURGE_TITLE="Home folder clutter"
+PURGE_HELP="Removes stray files directly in your home folder (not below it) whose names
+match the finder's default patterns *.old, *.tmp, *.bak, mscreate.dir and *.---
+(without regard to case): regular files of yours only, never a folder."
+
+# shellcheck source=purgely-lib.sh
+. "$(dirname -- "$0")/purgely-lib.sh"
+purge_start "$@"
+
+purge_matching "$PURGE_HOME" '*.old' '*.tmp' '*.bak' 'mscreate.dir' '*.---'
+purge_finish

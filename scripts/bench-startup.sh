@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Start-up benchmark: Purgely against a bare Qt Widgets window of the same
+# size, on a virtual X display (Xvfb), with the splash disabled. Alternating
+# runs; prints the median time from exec to the main window being mapped, the
+# median resident memory once idle, and the ratios.
+#
+#   scripts/bench-startup.sh [RUNS]        (default 11; builds first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-11}
+cmake --build build --target purgely mapclock barewindow >/dev/null
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, and settings of our own with the splash off.
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 200); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$XDG_CONFIG_HOME/Kestrolan" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[General]\nStartUp%%20Screen%%20Disabled=1\n' >"$XDG_CONFIG_HOME/Kestrolan/Purgely.conf"
+cp -r build/run "$work/run"
+unset QT_QPA_PLATFORM
+
+clock=build/bench/mapclock
+settle_ms=1000
+: >"$work/bare" && : >"$work/purgely"
+for i in $(seq "$runs"); do
+  # Alternate which goes first, so neither always meets a warmer cache.
+  if ((i % 2)); then order="bare purgely"; else order="purgely bare"; fi
+  for which in $order; do
+    if [ "$which" = bare ]; then
+      "$clock" "Bare Qt Window" $settle_ms -- build/bench/barewindow >>"$work/bare"
+    else
+      (cd "$work/run" && "$OLDPWD/$clock" "Helvane Purgely™" $settle_ms -- ./purgely) \
+        >>"$work/purgely"
+    fi
+  done
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+bare_time=$(cut -d' ' -f1 "$work/bare" | median)
+app_time=$(cut -d' ' -f1 "$work/purgely" | median)
+bare_rss=$(cut -d' ' -f2 "$work/bare" | median)
+app_rss=$(cut -d' ' -f2 "$work/purgely" | median)
+awk -v bt="$bare_time" -v pt="$app_time" -v br="$bare_rss" -v pr="$app_rss" -v n="$runs" 'BEGIN {
+  printf "start-up, median of %d alternating runs (exec to main window mapped, Xvfb)\n", n
+  printf "  bare Qt window  %.3f s  %6.1f MB\n", bt, br / 1024
+  printf "  Purgely         %.3f s  %6.1f MB\n", pt, pr / 1024
+  printf "  ratio           %.2f x    %.2f x\n", pt / bt, pr / br
+}'
