@@ -74,7 +74,7 @@ public:
 
     // Runs an action inside the search's next turn of the event loop, when
     // the folder list reaches a folder.
-    void atTurnIn(const QByteArray &folder, std::function<void()> action)
+    void atTurnIn(const QByteArray &folder, const std::function<void()> &action)
     {
         onVisit = [folder, action](const QByteArray &visited) {
             if (visited == folder)
