@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
+#include "finder/finderwindow.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
@@ -33,6 +34,7 @@ void registerWindows(AppContext &context)
     add<ProgressDialog>(context);
     add<AboutWindow>(context);
     add<HelpWindow>(context);
+    add<FinderWindow>(context);
 }
 
 } // namespace purgely

@@ -212,6 +212,11 @@ void MainWindow::setCleanDate(const QString &text)
     m_dateLabel->setText(text);
 }
 
+QString MainWindow::cleanDate() const
+{
+    return m_dateLabel->text();
+}
+
 void MainWindow::enterMode(CleanMode mode)
 {
     const bool selecting = mode == CleanMode::SelectedItems;

@@ -45,6 +45,7 @@ public:
     // Sets every item's caption from its stored name.
     void showStoredItemNames();
     void setCleanDate(const QString &text);
+    QString cleanDate() const;
 
     void continueCleanup();
     void checkAll();

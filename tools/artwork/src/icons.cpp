@@ -144,6 +144,32 @@ void aboutIcon(QPainter& p, qreal line)
     p.drawRoundedRect(QRectF(badge.x() - 1.1, badge.y() - 1.2, 2.2, 5.4), 0.6, 0.6);
 }
 
+// A folder searched through a magnifying glass: the temporary-file finder.
+void finderIcon(QPainter& p, qreal line)
+{
+    shapes::folder(p, QRectF(1.5, 3.5, 22.0, 17.0), line);
+
+    const QPointF centre(19.0, 18.0);
+    const qreal radius = 7.5;
+    QPen handle(QColor(60, 40, 20), 4.0, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(handle);
+    p.drawLine(centre + QPointF(5.5, 5.5), QPointF(29.0, 29.0));
+    handle.setColor(QColor(150, 100, 50));
+    handle.setWidth(2);
+    p.setPen(handle);
+    p.drawLine(centre + QPointF(5.5, 5.5), QPointF(28.5, 28.5));
+
+    QRadialGradient glass(centre - QPointF(2.5, 2.5), radius * 1.4);
+    glass.setColorAt(0.0, QColor(255, 255, 255, 235));
+    glass.setColorAt(1.0, QColor(120, 180, 230, 190));
+    p.setPen(QPen(QColor(50, 50, 60), 2.0 * line));
+    p.setBrush(glass);
+    p.drawEllipse(centre, radius, radius);
+    p.setPen(QPen(QColor(255, 255, 255, 220), 1.2 * line, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(centre.x() - 5.0, centre.y() - 5.0, 10.0, 10.0), 100 * 16, 70 * 16);
+}
+
 const Icon kIcons[] = {
     {"purgely.png", 32, purgelyIcon},
     {"purgely-128.png", 128, purgelyIcon},
@@ -153,6 +179,7 @@ const Icon kIcons[] = {
     {"program-options.png", 32, programOptionsIcon},
     {"batch-files.png", 32, batchFilesIcon},
     {"about.png", 32, aboutIcon},
+    {"finder.png", 32, finderIcon},
 };
 
 QImage paintIcon(const Icon& icon)

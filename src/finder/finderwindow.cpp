@@ -1,0 +1,401 @@
+#include "finder/finderwindow.h"
+
+#include "app/appcontext.h"
+#include "mainwin/mainwindow.h"
+#include "platform/drivelist.h"
+#include "platform/drives.h"
+#include "platform/filelist.h"
+#include "platform/folderlist.h"
+#include "platform/foundlist.h"
+#include "platform/layout.h"
+#include "platform/messageboxes.h"
+#include "platform/nativepath.h"
+#include "platform/paintpacer.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "platform/windowregistry.h"
+#include "run/cleandate.h"
+#include "startup/settingsstore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace purgely {
+
+namespace {
+
+const QColor kForeColour(128, 0, 0);
+const QColor kButtonColour(192, 192, 192);
+
+// The window's mode is read from its two button captions.
+QString searchCaption()
+{
+    return FinderWindow::tr("&Search");
+}
+QString resetCaption()
+{
+    return FinderWindow::tr("&Reset");
+}
+QString exitCaption()
+{
+    return FinderWindow::tr("E&xit");
+}
+QString cancelCaption()
+{
+    return FinderWindow::tr("Cancel");
+}
+
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void setBackColour(QWidget *widget, const QColor &colour)
+{
+    setColour(widget, QPalette::Window, colour);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+FinderWindow::FinderWindow(AppContext &context)
+    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
+{
+    placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(2625, 2280, 5655, 5790));
+    setWindowTitle(tr("Find Temporary Files "));
+    // The window's own foreground; its controls keep their own colours.
+    setColour(this, QPalette::WindowText, kForeColour);
+
+    createCriteriaPanel();
+    createResultsPanel();
+    createButtons();
+    createInstructions();
+    chainTabOrder({m_searchButton, m_exitButton, m_foundList, m_deleteButton, m_fileList,
+                   m_driveList, m_folderList, m_criteriaBox});
+}
+
+void FinderWindow::createCriteriaPanel()
+{
+    m_criteriaPanel = placeControl(new QWidget(this), "Picture1", 90, -45, 5940, 2895);
+    m_criteriaPanel->setPalette(QApplication::palette());
+    m_criteriaLabel = placeControl(new QLabel(tr("Search Criteria:"), m_criteriaPanel),
+                                   "lblCriteria", 825, 510, 1170, 255);
+    m_criteriaBox =
+        placeControl(new QLineEdit(m_criteriaPanel), "txtSearchSpec", 2100, 540, 2715, 330);
+    setPointer(m_criteriaBox, Pointer::IBeam);
+    m_criteriaBox->installEventFilter(this);
+    m_driveList = placeControl(new DriveList(m_criteriaPanel), "drvList", 2100, 885, 2670, 330);
+    m_folderList =
+        placeControl(new FolderList(m_folders, m_criteriaPanel), "dirList", 2100, 1230, 2670, 1470);
+    m_fileList =
+        placeControl(new FileList(m_folders, m_criteriaPanel), "filList", 285, 825, 1800, 1950);
+    m_fileList->setFolder(m_folderList->listing());
+
+    connect(m_criteriaBox, &QLineEdit::textChanged, m_fileList, &FileList::setPatterns);
+    connect(m_folderList, &FolderList::currentFolderChanged, this,
+            [this] { m_fileList->setFolder(m_folderList->listing()); });
+    connect(m_folderList, &FolderList::entryOpened, this, &FinderWindow::openHighlightedFolder);
+    connect(m_driveList, &DriveList::driveChanged, this, &FinderWindow::changeDrive);
+}
+
+void FinderWindow::createResultsPanel()
+{
+    m_resultsPanel = placeControl(new QWidget(this), "Picture2", 1980, 1410, 3855, 2895);
+    m_resultsPanel->setPalette(QApplication::palette());
+    m_resultsPanel->hide();
+    m_foundLabel = placeControl(new QLabel(tr("&Files Found:"), m_resultsPanel), "lblfound", 120,
+                                120, 1095, 255);
+    m_countLabel = placeControl(new QLabel(QStringLiteral("0"), m_resultsPanel), "lblCount", 1200,
+                                120, 1095, 255);
+    m_countLabel->setTextFormat(Qt::PlainText);
+    m_foundList =
+        placeControl(new FoundList(m_resultsPanel), "lstFoundFiles", 150, 465, 5350, 2370);
+    setColour(m_foundList, QPalette::Text, Qt::black);
+    m_foundLabel->setBuddy(m_foundList);
+}
+
+void FinderWindow::createButtons()
+{
+    m_searchButton =
+        placeControl(new QPushButton(searchCaption(), this), "cmdSearch", 360, 3030, 1215, 330);
+    m_exitButton =
+        placeControl(new QPushButton(exitCaption(), this), "cmdExit", 360, 3390, 1215, 330);
+    for (QPushButton *button : {m_searchButton, m_exitButton})
+        setColour(button, QPalette::Button, kButtonColour);
+    m_deleteButton =
+        placeControl(new QPushButton(tr("&Delete"), this), "Command1", 360, 3750, 1215, 315);
+    setDefaultButton(m_searchButton);
+
+    connect(m_searchButton, &QPushButton::clicked, this, &FinderWindow::search);
+    connect(m_exitButton, &QPushButton::clicked, this, &FinderWindow::exitOrCancel);
+    connect(m_deleteButton, &QPushButton::clicked, this, &FinderWindow::deleteSelected);
+}
+
+void FinderWindow::createInstructions()
+{
+    auto *frame =
+        placeControl(new QGroupBox(tr("Instructions"), this), "Frame1", 255, 4230, 4605, 1350);
+    frame->setPalette(QApplication::palette());
+    placeControl(new PictureBox(QStringLiteral(":/images/finder.png"), false, frame), "Image1", 195,
+                 255, 480, 480);
+    auto *text = placeControl(
+        new QLabel(tr("Click \"Search\" to find all temporary files on a drive. Repeat this "
+                      "process for any number of drives. To delete the file, click on the file "
+                      "in the found box and click the \"Delete\" button."),
+                   frame),
+        "Label1", 840, 315, 3585, 900);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void FinderWindow::loadWindow()
+{
+    m_deleteButton->setEnabled(false);
+    const QColor backColour = palette().color(QPalette::Window);
+    const int clientWidth = width();
+    for (QWidget *panel : {m_resultsPanel, m_criteriaPanel}) {
+        panel->setGeometry(0, 0, clientWidth, panel->height());
+        setBackColour(panel, backColour);
+    }
+    for (QLabel *label : {m_countLabel, m_criteriaLabel, m_foundLabel})
+        setBackColour(label, backColour);
+    m_criteriaBox->setText(m_context.settings.read(keys::SearchCriteria));
+    if (m_folderList->currentFolder().isEmpty())
+        showCurrentDirectory();
+    m_searchButton->setFocus();
+}
+
+void FinderWindow::unloadWindow()
+{
+    m_context.settings.write(keys::SearchCriteria, m_criteriaBox->text());
+    // A search still on the stack ends at its next look at the flag, and
+    // leaves the window alone once it has.
+    m_unloaded = true;
+    m_searchActive = false;
+}
+
+void FinderWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_searching) {
+        AppWindow::closeEvent(event);
+        return;
+    }
+    // The close box during a search is a Cancel first; the window goes when
+    // the search has returned.
+    event->ignore();
+    m_searchActive = false;
+    m_unloadAfterSearch = true;
+}
+
+bool FinderWindow::event(QEvent *event)
+{
+    // Unloaded from elsewhere during a search (the main window's close
+    // cascade runs inside the search's turn of the event loop): the window is
+    // destroyed only once the search has left it.
+    if (event->type() == QEvent::DeferredDelete && m_searching) {
+        m_deleteAfterSearch = true;
+        return true;
+    }
+    return AppWindow::event(event);
+}
+
+bool FinderWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_criteriaBox && event->type() == QEvent::FocusIn)
+        m_criteriaBox->selectAll();
+    return AppWindow::eventFilter(watched, event);
+}
+
+void FinderWindow::search()
+{
+    if (m_searching)
+        return; // a click inside the search's own turn would start a second search in it
+    m_deleteButton->setEnabled(true);
+    if (m_searchButton->text() == resetCaption()) {
+        m_deleteButton->setEnabled(false);
+        resetSearch();
+        m_criteriaBox->setFocus();
+        return;
+    }
+    if (m_folderList->highlightedEntry() != m_folderList->currentFolder()) {
+        openHighlightedFolder();
+        return; // this click only opens the folder; the next one searches it
+    }
+
+    m_criteriaPanel->hide();
+    m_resultsPanel->show();
+    m_exitButton->setText(cancelCaption());
+    m_fileList->setPatterns(m_criteriaBox->text());
+    {
+        const PaintPacer pacer(this);
+        m_searching = true;
+        searchFolderTree(m_folderList->currentFolder(), {});
+        m_searching = false;
+    }
+    m_foundList->showNewEntries();
+    if (m_deleteAfterSearch) {
+        deleteLater();
+        return;
+    }
+    if (m_unloaded)
+        return;
+
+    m_fileList->setFolder(m_folderList->listing());
+    m_searchButton->setText(resetCaption());
+    m_searchButton->setFocus();
+    m_exitButton->setText(exitCaption());
+    showSearchDate();
+    if (m_unloadAfterSearch)
+        unloadSelf();
+}
+
+FinderWindow::Outcome FinderWindow::searchFolderTree(const QByteArray &searchFolder,
+                                                     const QByteArray &returnFolder)
+{
+    m_searchActive = true;
+    QCoreApplication::processEvents();
+    if (!m_searchActive)
+        return Outcome::Abandoned;
+
+    int remaining = m_folderList->subfolderCount();
+    while (remaining > 0 && m_searchActive) {
+        const QByteArray saved = m_folderList->currentFolder();
+        QString error;
+        if (!m_folderList->setCurrentFolder(searchFolder, &error))
+            return stopSearchAt(searchFolder, error);
+        Outcome child = Outcome::Finished;
+        if (m_folderList->subfolderCount() >= 1) {
+            const QByteArray subfolder = m_folderList->subfolder(remaining - 1);
+            if (subfolder.isEmpty()) // the folder lost subfolders since it was first listed
+                return stopSearchAt(searchFolder, tr("Its subfolders changed during the search"));
+            if (!m_folderList->setCurrentFolder(subfolder, &error))
+                return stopSearchAt(subfolder, error);
+            child = searchFolderTree(m_folderList->currentFolder(), saved);
+        }
+        --remaining;
+        if (child == Outcome::Abandoned)
+            return Outcome::Abandoned;
+    }
+
+    if (addFolderFiles() == Outcome::Abandoned)
+        return Outcome::Abandoned;
+    if (!returnFolder.isEmpty()) {
+        QString error;
+        if (!m_folderList->setCurrentFolder(returnFolder, &error))
+            return stopSearchAt(returnFolder, error);
+    }
+    return Outcome::Finished;
+}
+
+FinderWindow::Outcome FinderWindow::addFolderFiles()
+{
+    const int files = m_fileList->count();
+    if (files < 1)
+        return Outcome::Finished;
+    const QByteArray folder = m_folderList->currentFolder();
+    for (int i = 0; i < files; ++i) {
+        if (!m_foundList->addEntry(childPath(folder, m_fileList->entry(i)))) {
+            m_context.messages.showMessage(tr("You've filled the list box. Abandoning search..."));
+            return Outcome::Abandoned;
+        }
+        // The count lives in the label's text alone.
+        const int count = m_countLabel->text().trimmed().toInt();
+        m_countLabel->setText(QStringLiteral(" %1").arg(count + 1));
+    }
+    return Outcome::Finished;
+}
+
+FinderWindow::Outcome FinderWindow::stopSearchAt(const QByteArray &folder, const QString &reason)
+{
+    // Ending the program here would throw away everything found and typed;
+    // the search ends as a Cancel does instead.
+    m_context.messages.showMessage(
+        tr("The folder \"%1\" cannot be searched: %2.").arg(displayPath(folder), reason));
+    return Outcome::Abandoned;
+}
+
+void FinderWindow::showSearchDate()
+{
+    auto *main = registry().get<MainWindow>();
+    if (!main)
+        return;
+    main->setCleanDate(formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::FinderSearch));
+    m_context.settings.write(keys::CleanDate, main->cleanDate());
+}
+
+void FinderWindow::exitOrCancel()
+{
+    if (m_exitButton->text() == exitCaption())
+        unloadSelf();
+    else
+        m_searchActive = false;
+}
+
+void FinderWindow::deleteSelected()
+{
+    if (m_foundList->text().isEmpty())
+        return;
+    const QByteArray file = m_foundList->selectedPath();
+    QString error;
+    if (!nativefs::removeFile(file, &error)) {
+        tellFailure(tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), error));
+        return;
+    }
+    const int selected = m_foundList->selectedIndex();
+    if (selected >= 0)
+        m_foundList->removeAt(selected);
+    else
+        QApplication::beep();
+}
+
+void FinderWindow::resetSearch()
+{
+    m_foundList->clear();
+    m_countLabel->setText(QStringLiteral("0"));
+    m_searchActive = false;
+    m_resultsPanel->hide();
+    m_searchButton->setText(searchCaption());
+    m_exitButton->setText(exitCaption());
+    m_criteriaPanel->show();
+    showCurrentDirectory();
+    m_driveList->setDrive(driveHolding(QFile::decodeName(m_folderList->currentFolder())));
+}
+
+void FinderWindow::showCurrentDirectory()
+{
+    const QByteArray current = pathFromText(QDir::currentPath());
+    QString error;
+    if (!m_folderList->setCurrentFolder(current, &error))
+        tellFailure(tr("The folder \"%1\" cannot be shown: %2.").arg(displayPath(current), error));
+}
+
+void FinderWindow::openHighlightedFolder()
+{
+    const QByteArray folder = m_folderList->highlightedEntry();
+    QString error;
+    if (!m_folderList->setCurrentFolder(folder, &error))
+        tellFailure(tr("The folder \"%1\" cannot be opened: %2.").arg(displayPath(folder), error));
+}
+
+void FinderWindow::changeDrive()
+{
+    // A drive that cannot be opened is not ready: the list goes back to the
+    // drive the folder list still shows, without a word.
+    if (!m_folderList->showDrive(m_driveList->drive()))
+        m_driveList->setDrive(driveHolding(QFile::decodeName(m_folderList->currentFolder())));
+}
+
+void FinderWindow::tellFailure(const QString &text)
+{
+    m_context.messages.showMessage(text, MsgCode::Exclamation);
+}
+
+} // namespace purgely

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QListView>
+#include <QTimer>
+
+namespace purgely {
+
+class FoundListModel;
+
+// The found list: full file names in ascending order of their text (see
+// compareNames()), up to a fixed capacity, one of them selected or none.
+// Paths are exact bytes (nativepath.h); the rows show their readable form.
+//
+// A search adds entries far faster than a screen can show them. The list
+// itself is always complete and sorted for whoever asks it, but its view
+// learns of new entries in batches, at most about as often as the screen
+// is drawn and less often when a batch costs more, so that drawing never
+// holds a search back.
+class FoundList : public QListView
+{
+    Q_OBJECT
+public:
+    static constexpr int kCapacity = 1'000'000;
+
+    explicit FoundList(QWidget *parent = nullptr);
+    ~FoundList() override;
+
+    int capacity() const { return m_capacity; }
+    // For tests, to reach a full list with a few files.
+    void setCapacity(int capacity) { m_capacity = capacity; }
+
+    // Adds a path at its sorted place. False when the list is full.
+    bool addEntry(QByteArray path);
+    int count() const;
+    QByteArray pathAt(int index) const;
+    QString textAt(int index) const;
+    void removeAt(int index);
+    void clear();
+
+    // -1 when no entry is selected.
+    int selectedIndex() const;
+    void setSelectedIndex(int index);
+    // The selected entry's text; empty when none is selected.
+    QString text() const;
+    QByteArray selectedPath() const;
+
+    // Tells the view of the entries added since it last heard.
+    void showNewEntries();
+
+private:
+    FoundListModel *m_model = nullptr;
+    int m_capacity = kCapacity;
+    QTimer m_batchTimer;
+    qint64 m_batchCostNs = 0; // of the last batch, the view's layout included
+};
+
+} // namespace purgely

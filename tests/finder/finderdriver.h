@@ -1,0 +1,126 @@
+#pragma once
+
+#include "finder/finderwindow.h"
+#include "platform/drivelist.h"
+#include "platform/filelist.h"
+#include "platform/folderlist.h"
+#include "platform/foundlist.h"
+#include "support/testapp.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace purgely::test {
+
+// The finder opened on stand-in services, its controls found by their names,
+// and a record of the folders its folder list visits.
+class FinderDriver
+{
+public:
+    FinderDriver() { open(); }
+
+    void open()
+    {
+        app.windows.show(QString::fromLatin1(FinderWindow::Name));
+        window = app.loaded<FinderWindow>();
+        folders = child<FolderList>("dirList");
+        files = child<FileList>("filList");
+        found = child<FoundList>("lstFoundFiles");
+        drives = child<DriveList>("drvList");
+        criteria = child<QLineEdit>("txtSearchSpec");
+        count = child<QLabel>("lblCount");
+        searchButton = child<QPushButton>("cmdSearch");
+        exitButton = child<QPushButton>("cmdExit");
+        deleteButton = child<QPushButton>("Command1");
+        criteriaPanel = child<QWidget>("Picture1");
+        resultsPanel = child<QWidget>("Picture2");
+        visits.clear();
+        QObject::connect(folders, &FolderList::currentFolderChanged, folders, [this] {
+            visits.append(folders->currentFolder());
+            if (onVisit)
+                onVisit(folders->currentFolder());
+        });
+    }
+
+    bool isLoaded() const { return app.windows.isLoaded(QString::fromLatin1(FinderWindow::Name)); }
+
+    // Puts the folder list on a folder without recording it as a visit.
+    bool startAt(const QByteArray &folder)
+    {
+        const bool opened = folders->setCurrentFolder(folder);
+        visits.clear();
+        return opened;
+    }
+
+    void clickSearch() { QTest::mouseClick(searchButton, Qt::LeftButton); }
+
+    QList<QByteArray> foundPaths() const
+    {
+        QList<QByteArray> paths;
+        for (int i = 0; i < found->count(); ++i)
+            paths.append(found->pathAt(i));
+        return paths;
+    }
+
+    void select(const QByteArray &path)
+    {
+        found->setSelectedIndex(int(foundPaths().indexOf(path)));
+    }
+
+    // Runs an action inside the search's next turn of the event loop, when
+    // the folder list reaches a folder.
+    void atTurnIn(const QByteArray &folder, const std::function<void()> &action)
+    {
+        onVisit = [folder, action](const QByteArray &visited) {
+            if (visited == folder)
+                QTimer::singleShot(0, action);
+        };
+    }
+
+    // "Results", "Searching" or "Idle", from the panels and captions.
+    QString state() const
+    {
+        if (criteriaPanel->isVisible() && !resultsPanel->isVisible() &&
+            searchButton->text() == QStringLiteral("&Search") &&
+            exitButton->text() == QStringLiteral("E&xit"))
+            return QStringLiteral("Idle");
+        if (!criteriaPanel->isVisible() && resultsPanel->isVisible()) {
+            if (searchButton->text() == QStringLiteral("&Reset") &&
+                exitButton->text() == QStringLiteral("E&xit"))
+                return QStringLiteral("Results");
+            if (searchButton->text() == QStringLiteral("&Search") &&
+                exitButton->text() == QStringLiteral("Cancel"))
+                return QStringLiteral("Searching");
+        }
+        return QStringLiteral("mixed");
+    }
+
+    TestApp app;
+    FinderWindow *window = nullptr;
+    FolderList *folders = nullptr;
+    FileList *files = nullptr;
+    FoundList *found = nullptr;
+    DriveList *drives = nullptr;
+    QLineEdit *criteria = nullptr;
+    QLabel *count = nullptr;
+    QPushButton *searchButton = nullptr;
+    QPushButton *exitButton = nullptr;
+    QPushButton *deleteButton = nullptr;
+    QWidget *criteriaPanel = nullptr;
+    QWidget *resultsPanel = nullptr;
+    QList<QByteArray> visits;
+    std::function<void(const QByteArray &)> onVisit;
+
+private:
+    template <class W> W *child(const char *name) const
+    {
+        return window->findChild<W *>(QString::fromLatin1(name));
+    }
+};
+
+} // namespace purgely::test
