@@ -1,9 +1,9 @@
 #include "app/windowcatalog.h"
 
 #include "app/appcontext.h"
+#include "finder/finderwindow.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
-#include "finder/finderwindow.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
