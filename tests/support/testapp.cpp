@@ -1,6 +1,5 @@
 #include "support/testapp.h"
 
-#include "app/settingswarning.h"
 #include "app/windowcatalog.h"
 #include "platform/appwindow.h"
 
@@ -20,7 +19,6 @@ QSettings rawStore()
 
 TestApp::TestApp()
 {
-    reportFailedWrites(settings, messages);
     registerWindows(context);
 }
 

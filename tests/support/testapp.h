@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appcontext.h"
+#include "app/settingswarning.h"
 #include "platform/appwindow.h"
 #include "platform/settingsbacking.h"
 #include "platform/windowregistry.h"
@@ -36,6 +37,7 @@ public:
     SettingsBacking backing;
     SettingsStore settings{backing};
     ScriptedMessageBoxes messages;
+    SettingsWarning settingsWarning{settings, messages};
     RecordingExit exit;
     RecordingLauncher launcher;
     RecordingSound sound;
