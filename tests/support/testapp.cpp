@@ -2,6 +2,7 @@
 
 #include "app/windowcatalog.h"
 #include "platform/appwindow.h"
+#include "startup/startupwindow.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -19,6 +20,8 @@ QSettings rawStore()
 
 TestApp::TestApp()
 {
+    // The splash holds only the tests of its timing need; they set them.
+    StartUpWindow::setMinimumHolds({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
     registerWindows(context);
 }
 
