@@ -50,7 +50,14 @@ bool qtRereads(const FileStamp &before, const FileStamp &now)
 
 } // namespace
 
-SettingsBacking::SettingsBacking() : m_path(openStore()->fileName()) {}
+SettingsBacking::SettingsBacking()
+    : m_parsed(openStore()), m_path(m_parsed->fileName()), m_parses(1)
+{
+    // Stamped after the parse: should the file have changed in between, Qt
+    // reads it again now, and the stamp matches what is held.
+    m_parsedStamp = stampOf(m_path);
+    m_parsed->sync();
+}
 
 SettingsBacking::~SettingsBacking() = default;
 

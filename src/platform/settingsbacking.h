@@ -75,8 +75,8 @@ private:
     // Empty on success, otherwise why the file could not be moved.
     QString moveAside(QString &movedTo);
 
-    QString m_path;
     mutable std::unique_ptr<QSettings> m_parsed;
+    QString m_path;
     mutable FileStamp m_parsedStamp;
     mutable std::optional<bool> m_damaged;
     mutable int m_parses = 0;
