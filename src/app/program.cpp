@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include "app/settingswarning.h"
 #include "app/windowcatalog.h"
 #include "startup/startupwindow.h"
 
@@ -8,7 +7,6 @@ namespace purgely {
 
 Program::Program()
 {
-    reportFailedWrites(m_settings, m_messages);
     registerWindows(m_context);
 }
 

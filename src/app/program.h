@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appcontext.h"
+#include "app/settingswarning.h"
 #include "platform/launcher.h"
 #include "platform/messageboxes.h"
 #include "platform/programexit.h"
@@ -26,6 +27,7 @@ private:
     SettingsBacking m_backing;
     SettingsStore m_settings{m_backing};
     QtMessageBoxes m_messages;
+    SettingsWarning m_settingsWarning{m_settings, m_messages};
     ProcessExit m_exit;
     ProcessLauncher m_launcher;
     SystemSoundPlayer m_sound;

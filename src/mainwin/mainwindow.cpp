@@ -190,15 +190,20 @@ int MainWindow::itemValue(const CleanItem &item) const
 
 void MainWindow::setItemCaption(const CleanItem &item, const QString &caption)
 {
+    // A name is shown as it was typed: an "&" in it is a character, not the
+    // mark of an access key.
+    QString shown = caption;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     if (&item == &deleteAllItem())
-        m_deleteAllOption->setText(caption);
+        m_deleteAllOption->setText(shown);
     else
-        checkBox(item)->setText(caption);
+        checkBox(item)->setText(shown);
 }
 
 QString MainWindow::itemCaption(const CleanItem &item) const
 {
-    return &item == &deleteAllItem() ? m_deleteAllOption->text() : checkBox(item)->text();
+    QString shown = &item == &deleteAllItem() ? m_deleteAllOption->text() : checkBox(item)->text();
+    return shown.replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
 void MainWindow::showStoredItemNames()

@@ -9,9 +9,11 @@
 #include "platform/sound.h"
 #include "platform/windowregistry.h"
 
-namespace purgely {
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QShortcut>
 
-namespace {
+namespace purgely {
 
 struct ButtonPlace
 {
@@ -21,19 +23,78 @@ struct ButtonPlace
     int width; // twips
     Toolbar::Action action;
     bool clickSound;
+    const char *label; // what the picture says, for tooltips and screen readers
+    // Desktop conventions: Ctrl+Q quits, F1 is help, Ctrl+, opens the
+    // preferences, Ctrl+A and Ctrl+Shift+A select and deselect all. Continue
+    // is the window's main action, Ctrl+Return; About is information, Ctrl+I.
+    QKeyCombination keys[2];
 };
+
+namespace {
 
 constexpr int kTop = 75;
 constexpr int kHeight = 660;
 
+constexpr QKeyCombination kNone{};
+
 constexpr ButtonPlace kButtons[] = {
-    {"imgExit", "exit", 135, 750, Toolbar::Action::Exit, true},
-    {"imgContinue", "continue", 930, 750, Toolbar::Action::Continue, true},
-    {"imgAdvanced", "advanced", 1755, 750, Toolbar::Action::Advanced, true},
-    {"imgAbout", "about", 2550, 750, Toolbar::Action::About, true},
-    {"imgHelp", "help", 3315, 750, Toolbar::Action::Help, true},
-    {"imgCheck", "check", 4215, 900, Toolbar::Action::CheckAll, false},
-    {"imgUncheck", "uncheck", 5250, 900, Toolbar::Action::UncheckAll, false},
+    {"imgExit",
+     "exit",
+     135,
+     750,
+     Toolbar::Action::Exit,
+     true,
+     QT_TRANSLATE_NOOP("Toolbar", "Exit"),
+     {Qt::CTRL | Qt::Key_Q, kNone}},
+    {"imgContinue",
+     "continue",
+     930,
+     750,
+     Toolbar::Action::Continue,
+     true,
+     QT_TRANSLATE_NOOP("Toolbar", "Continue"),
+     // The keypad's Enter as well as the main one.
+     {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}},
+    {"imgAdvanced",
+     "advanced",
+     1755,
+     750,
+     Toolbar::Action::Advanced,
+     true,
+     QT_TRANSLATE_NOOP("Toolbar", "Options"),
+     {Qt::CTRL | Qt::Key_Comma, kNone}},
+    {"imgAbout",
+     "about",
+     2550,
+     750,
+     Toolbar::Action::About,
+     true,
+     QT_TRANSLATE_NOOP("Toolbar", "About"),
+     {Qt::CTRL | Qt::Key_I, kNone}},
+    {"imgHelp",
+     "help",
+     3315,
+     750,
+     Toolbar::Action::Help,
+     true,
+     QT_TRANSLATE_NOOP("Toolbar", "Help"),
+     {QKeyCombination(Qt::Key_F1), kNone}},
+    {"imgCheck",
+     "check",
+     4215,
+     900,
+     Toolbar::Action::CheckAll,
+     false,
+     QT_TRANSLATE_NOOP("Toolbar", "Check All"),
+     {Qt::CTRL | Qt::Key_A, kNone}},
+    {"imgUncheck",
+     "uncheck",
+     5250,
+     900,
+     Toolbar::Action::UncheckAll,
+     false,
+     QT_TRANSLATE_NOOP("Toolbar", "Uncheck All"),
+     {Qt::CTRL | Qt::SHIFT | Qt::Key_A, kNone}},
 };
 
 QString pictureResource(const char *picture, const char *suffix)
@@ -59,6 +120,30 @@ Toolbar::Toolbar(AppContext &context, MainWindow &window)
         const int index = int(m_buttons.size()) - 1;
         connect(grey, &PictureBox::pointerMoved, this, [this, index] { uncover(index); });
         connect(colour, &PictureBox::clicked, this, [this, index] { run(m_buttons[index]); });
+        addShortcut(place, index);
+    }
+}
+
+void Toolbar::addShortcut(const ButtonPlace &place, int index)
+{
+    // The keys belong to the window, so the pictures never need the focus;
+    // they act exactly as a click on the colour face does.
+    QList<QKeySequence> keys;
+    for (const QKeyCombination key : place.keys) {
+        if (key != kNone)
+            keys.append(QKeySequence(key));
+    }
+    auto *shortcut = new QShortcut(&m_window);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, index] { run(m_buttons[index]); });
+
+    const QString label = QCoreApplication::translate("Toolbar", place.label);
+    const QString tip =
+        QStringLiteral("%1 (%2)").arg(label, keys.first().toString(QKeySequence::NativeText));
+    for (PictureBox *picture : {m_buttons[index].colour, m_buttons[index].grey}) {
+        picture->setAccessibleName(label);
+        picture->setToolTip(tip);
     }
 }
 

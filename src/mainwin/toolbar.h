@@ -7,13 +7,15 @@ class QWidget;
 
 namespace purgely {
 
+struct ButtonPlace;
 class PictureBox;
 struct AppContext;
 class MainWindow;
 
 // The strip of seven picture buttons across the top of the main window. Each
 // button is a grey face in front of a colour face: pointing at the grey face
-// uncovers the colour face, which answers the click.
+// uncovers the colour face, which answers the click. Each also has a keyboard
+// shortcut of the window, named in its tooltip, that acts as the click.
 class Toolbar : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,7 @@ private:
         bool clickSound;
     };
 
+    void addShortcut(const ButtonPlace &place, int index);
     void uncover(int index);
     void run(const Button &button);
 

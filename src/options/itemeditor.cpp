@@ -3,6 +3,7 @@
 #include "app/appcontext.h"
 #include "mainwin/cleanitem.h"
 #include "mainwin/mainwindow.h"
+#include "platform/boundedfile.h"
 #include "platform/launcher.h"
 #include "platform/layout.h"
 #include "platform/messageboxes.h"
@@ -83,7 +84,7 @@ void ItemEditor::pickEntry()
     const CleanItem *entry = currentEntry();
     if (!entry)
         return;
-    const QString failure = m_batchBox->loadFile(entry->batch());
+    const QString failure = m_batchBox->loadFile(entry->batch(), kShownFileBound);
     if (!failure.isEmpty()) {
         m_context.messages.showMessage(
             tr("The batch file \"%1\" could not be shown: %2.").arg(entry->batch(), failure),

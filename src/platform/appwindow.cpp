@@ -3,6 +3,7 @@
 #include "windowregistry.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -47,13 +48,56 @@ void AppWindow::keyPressEvent(QKeyEvent *event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        QPushButton *target = focused ? focused : m_defaultButton.data();
+        const bool focusedCounts = focused && focused->isVisible() && focused->isEnabled();
+        QPushButton *target = focusedCounts ? focused : m_defaultButton.data();
         if (target && target->isVisible() && target->isEnabled()) {
             target->click();
             return;
         }
     }
     QWidget::keyPressEvent(event);
+}
+
+bool AppWindow::event(QEvent *event)
+{
+    // Polished just before it is first shown, when every control is made:
+    // from then on the window sees its controls being hidden.
+    if (event->type() == QEvent::Polish) {
+        for (QWidget *control : findChildren<QWidget *>())
+            control->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
+bool AppWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && isVisible()) {
+        auto *control = qobject_cast<QWidget *>(watched);
+        QWidget *focused = focusWidget();
+        if (control && !control->isWindow() && focused &&
+            (focused == control || control->isAncestorOf(focused)))
+            passFocusOn(control);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppWindow::passFocusOn(QWidget *hidden)
+{
+    // Qt does this itself only while the window is the active one. The next
+    // is the one after the focused control, which may lie inside the hidden one.
+    QWidget *from = focusWidget();
+    for (QWidget *next = from->nextInFocusChain(); next && next != from;
+         next = next->nextInFocusChain()) {
+        const bool canTake = next->window() == this && next != this && next->isVisible() &&
+                             next->isEnabled() && (next->focusPolicy() & Qt::TabFocus) &&
+                             next != hidden && !hidden->isAncestorOf(next);
+        if (canTake) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
 }
 
 void AppWindow::setKeepsActivation(bool keeps)

@@ -42,11 +42,17 @@ protected:
     // The close box unloads the window.
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class WindowRegistry;
 
     void takeActivationBack(QWindow *nowActive);
+    // A control that holds the focus and is hidden passes it on to the next
+    // one in tab order that can take it; with none left, nothing holds it, so
+    // that no key reaches a hidden button.
+    void passFocusOn(QWidget *hidden);
 
     WindowRegistry &m_registry;
     QString m_name;

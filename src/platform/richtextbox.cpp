@@ -1,10 +1,11 @@
 #include "richtextbox.h"
 
+#include "boundedfile.h"
 #include "rtfreader.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringDecoder>
+#include <QTextCursor>
 
 namespace purgely {
 
@@ -28,17 +29,22 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
-QString RichTextBox::loadFile(const QString &fileName)
+QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
-    QFile file(QDir::current().filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
+    const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
+    if (!read.ok())
+        return read.error;
+    const QByteArray &bytes = read.bytes;
+    const QString cutNote =
+        read.cut ? tr("[The rest of this file is not shown: it is larger than %1 KB.]")
+                       .arg(maxBytes / 1024)
+                 : QString();
 
     if (!isRtf(bytes)) {
-        setPlainText(decodeText(bytes));
+        QString text = decodeText(bytes);
+        if (read.cut)
+            text += QStringLiteral("\n\n") + cutNote;
+        setPlainText(text);
         return {};
     }
     // Built apart from the box, so that the box lays it out once, not at
@@ -46,6 +52,12 @@ QString RichTextBox::loadFile(const QString &fileName)
     auto *laidOut = new QTextDocument(this);
     laidOut->setDefaultFont(document()->defaultFont());
     readRtf(bytes, *laidOut);
+    if (read.cut) {
+        QTextCursor end(laidOut);
+        end.movePosition(QTextCursor::End);
+        end.insertBlock();
+        end.insertText(cutNote);
+    }
     // The box's first document belongs to Qt, which deletes it when it is
     // replaced; the ones made here belong to the box.
     QTextDocument *shown = document();

@@ -12,9 +12,15 @@ class RichTextBox : public QTextEdit
 public:
     explicit RichTextBox(QWidget *parent);
 
+    // Large enough for any real document, small enough that a file which
+    // never ends (a link to /dev/zero, say) cannot exhaust memory.
+    static constexpr qint64 DocumentBound = 32 * 1024 * 1024;
+
     // Empty on success, otherwise why the file could not be loaded; on
-    // failure the box keeps what it showed.
-    QString loadFile(const QString &fileName);
+    // failure the box keeps what it showed. Only a regular file is read,
+    // never waiting on a pipe; beyond maxBytes the box says that the rest is
+    // not shown.
+    QString loadFile(const QString &fileName, qint64 maxBytes = DocumentBound);
 };
 
 } // namespace purgely

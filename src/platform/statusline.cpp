@@ -10,6 +10,8 @@ StatusLine::StatusLine(const QString &text, int heightTwips, QWidget *window)
     : QStatusBar(window), m_text(new QLabel(text, this))
 {
     setSizeGripEnabled(false);
+    // What a window puts here may name files and folders: text, never markup.
+    m_text->setTextFormat(Qt::PlainText);
     addWidget(m_text, 1);
     const int height = twips(heightTwips);
     setGeometry(0, window->height() - height, window->width(), height);

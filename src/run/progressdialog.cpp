@@ -82,20 +82,29 @@ void ProgressDialog::startCleanup()
         launchBatchFile(deleteAllItem().batch(), failures);
         m_progressBar->setValue(deleteAllItem().progressStep);
     }
-    m_startButton->hide();
+    // Done first: Start holds the focus, and hidden it passes the focus on
+    // to the next in tab order, which is Done.
     m_doneButton->show();
+    m_startButton->hide();
     setPointer(this, Pointer::Arrow);
     m_progressBar->setValue(100);
-    m_statusBar->setText(tr("You are now done your cleanup operation. To exit, click 'Done' and "
-                            "then click 'Exit' on the main window."));
+    const bool cleanedNothing = m_launched == 0;
+    m_statusBar->setText(cleanedNothing
+                             ? tr("Nothing was cleaned up: no batch file was started. To close "
+                                  "this window, click 'Done'.")
+                             : tr("You are now done your cleanup operation. To exit, click 'Done' "
+                                  "and then click 'Exit' on the main window."));
 
     // The run itself has gone as far as it can; what could not be started is
     // told once, so that no failure passes for a clean-up.
     if (!failures.isEmpty()) {
-        m_context.messages.showMessage(
+        QString text =
             tr("These batch files could not be started, so their items were not cleaned up:\n\n%1")
-                .arg(failures.join(QLatin1Char('\n'))),
-            MsgCode::Exclamation, tr("Error!!!"));
+                .arg(failures.join(QLatin1Char('\n')));
+        if (cleanedNothing)
+            text += tr("\n\nNothing was cleaned up, so the date of the last cleanup is not "
+                       "changed.");
+        m_context.messages.showMessage(text, MsgCode::Exclamation, tr("Error!!!"));
     }
 }
 
@@ -103,12 +112,20 @@ void ProgressDialog::launchBatchFile(const QString &batchFile, QStringList &fail
 {
     const LaunchResult result =
         m_context.launcher.launch(batchFile, WindowStyle::MinimizedWithFocus);
-    if (!result.started)
+    if (result.started)
+        ++m_launched;
+    else
         failures.append(QStringLiteral("%1: %2").arg(batchFile, result.error));
 }
 
 void ProgressDialog::finishCleanup()
 {
+    // A run that started nothing is no clean-up: neither its date nor the
+    // ticks it was started with are worth keeping.
+    if (m_launched == 0) {
+        unloadSelf();
+        return;
+    }
     const QString date = formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::CleanupRun);
     auto *main = registry().get<MainWindow>();
     main->setCleanDate(date);

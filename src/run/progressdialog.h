@@ -15,7 +15,8 @@ class StatusLine;
 // Carries out a clean-up: launches the batch file of every ticked item (or
 // the delete-all item's) in item order without waiting, moving the bar to
 // each item's fixed step, then records the date and, when asked, the ticks.
-// The bar shows how far the launching has got, not the cleaning.
+// The bar shows how far the launching has got, not the cleaning. A run that
+// started no batch file cleaned nothing: it says so and records nothing.
 class ProgressDialog : public AppWindow
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ private:
     QPushButton *m_startButton = nullptr;
     QPushButton *m_doneButton = nullptr;
     StatusLine *m_statusBar = nullptr;
+    // Batch files that really started in this run.
+    int m_launched = 0;
 };
 
 } // namespace purgely

@@ -62,10 +62,23 @@ void EnterPasswordWindow::loadWindow()
 void EnterPasswordWindow::checkPassword()
 {
     const QString stored = m_context.settings.read(keys::Password);
-    if (!PasswordHash::matches(stored, m_passwordBox->text())) {
+    switch (PasswordHash::check(stored, m_passwordBox->text())) {
+    case PasswordHash::Verdict::Opens:
+        break;
+    case PasswordHash::Verdict::Refused:
         m_context.messages.showMessage(
             tr("The password you entered is not correct. Please try again."), MsgCode::Stop,
             tr("Error!!!"));
+        m_context.exit.endProgramNow();
+        return;
+    case PasswordHash::Verdict::Uncheckable:
+        // Not the user's typing at fault: the stored value was not written by
+        // the password dialog, and checking it could hold the program for
+        // minutes. It ends as after a wrong password, so nothing gets in.
+        m_context.messages.showMessage(
+            tr("The stored password cannot be checked: it asks for more memory or time than "
+               "Purgely allows, or it is damaged. The program cannot be entered."),
+            MsgCode::Stop, tr("Error!!!"));
         m_context.exit.endProgramNow();
         return;
     }

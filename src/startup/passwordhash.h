@@ -17,9 +17,30 @@ std::optional<QString> hash(const QString &password);
 
 bool isHash(const QString &stored);
 
+enum class Verdict
+{
+    Opens,
+    Refused,
+    // A stored hash that is not checked at all: its parameters cannot be
+    // read, or checking it would take more memory or time than we allow. A
+    // planted hash would otherwise hold the program for minutes or take
+    // gigabytes.
+    Uncheckable
+};
+
 // Whether the typed text opens a stored password. Exact comparison for plain
 // text: case counts and no spaces are trimmed.
-bool matches(const QString &stored, const QString &typed);
+Verdict check(const QString &stored, const QString &typed);
+inline bool matches(const QString &stored, const QString &typed)
+{
+    return check(stored, typed) == Verdict::Opens;
+}
+
+// The most a stored hash may ask for before it is refused unchecked: four
+// times the memory and twice the passes of what hash() writes.
+constexpr quint64 kMaxMemoryKiB = 256 * 1024;
+constexpr quint64 kMaxPasses = 4;
+constexpr quint64 kMaxLanes = 16;
 
 } // namespace PasswordHash
 

@@ -15,9 +15,11 @@ QString SettingsStore::read(const SettingKey &key) const
 
 void SettingsStore::write(const SettingKey &key, const QString &text)
 {
-    const QString failure = m_backing.setValue(key.key(), text);
-    if (!failure.isEmpty() && m_onWriteFailure)
-        m_onWriteFailure(key.key(), failure);
+    const SettingsWrite result = m_backing.setValue(key.key(), text);
+    if (!result.movedAsideTo.isEmpty() && m_onMovedAside)
+        m_onMovedAside(result.movedAsideTo);
+    if (!result.failure.isEmpty() && m_onWriteFailure)
+        m_onWriteFailure(key.key(), result.failure);
 }
 
 double SettingsStore::readNumber(const SettingKey &key) const
@@ -30,6 +32,11 @@ double SettingsStore::readNumber(const SettingKey &key) const
 void SettingsStore::setWriteFailureHandler(WriteFailureHandler handler)
 {
     m_onWriteFailure = std::move(handler);
+}
+
+void SettingsStore::setMovedAsideHandler(MovedAsideHandler handler)
+{
+    m_onMovedAside = std::move(handler);
 }
 
 std::optional<double> parseNumber(const QString &text)

@@ -16,6 +16,7 @@ class SettingsStore
 {
 public:
     using WriteFailureHandler = std::function<void(const QString &key, const QString &reason)>;
+    using MovedAsideHandler = std::function<void(const QString &movedTo)>;
 
     explicit SettingsStore(SettingsBacking &backing);
 
@@ -34,10 +35,14 @@ public:
 
     // A write that does not reach the disk is told here; the program goes on.
     void setWriteFailureHandler(WriteFailureHandler handler);
+    // A settings file that could not be read is moved aside by the first
+    // write instead of being written over; where it went is told here.
+    void setMovedAsideHandler(MovedAsideHandler handler);
 
 private:
     SettingsBacking &m_backing;
     WriteFailureHandler m_onWriteFailure;
+    MovedAsideHandler m_onMovedAside;
 };
 
 // "1", "01" and " 1" are all 1; text that is no number gives nothing.

@@ -12,18 +12,53 @@
 #include <QPainter>
 #include <QWindow>
 
+#include <thread>
+
 namespace purgely {
 
 namespace {
+
 constexpr int kFirstCount = 400000;
 constexpr int kSecondCount = 200000;
+
+SplashHolds &minimumHolds()
+{
+    static SplashHolds holds;
+    return holds;
+}
+
+class SteadyHoldClock final : public HoldClock
+{
+public:
+    std::chrono::nanoseconds now() override
+    {
+        return std::chrono::steady_clock::now().time_since_epoch();
+    }
+    void sleepFor(std::chrono::nanoseconds span) override { std::this_thread::sleep_for(span); }
+};
+
 } // namespace
 
-void busyCount(int limit)
+HoldClock &systemHoldClock()
 {
+    static SteadyHoldClock clock;
+    return clock;
+}
+
+void busyCount(int limit, std::chrono::nanoseconds minimum, HoldClock &clock)
+{
+    const std::chrono::nanoseconds start = clock.now();
     volatile int counter = 0;
     while (counter != limit)
         counter = counter + 1;
+    // A sleep may end early; it is asked again for what is left.
+    for (auto elapsed = clock.now() - start; elapsed < minimum; elapsed = clock.now() - start)
+        clock.sleepFor(minimum - elapsed);
+}
+
+void StartUpWindow::setMinimumHolds(SplashHolds holds)
+{
+    minimumHolds() = holds;
 }
 
 StartUpWindow::StartUpWindow(AppContext &context)
@@ -37,10 +72,19 @@ void StartUpWindow::loadWindow()
 {
     setPointer(this, Pointer::Hourglass);
     if (m_context.settings.readNumber(keys::StartUpScreenDisabled) == 0) {
+        const SplashHolds holds = minimumHolds();
+        HoldClock &clock = holds.clock ? *holds.clock : systemHoldClock();
         showSplash();
-        busyCount(kFirstCount);
+        busyCount(kFirstCount, holds.first, clock);
         showEntryWindow(m_context);
-        busyCount(kSecondCount);
+        // The entry window stands in front of the splash for the second
+        // count: drawn, not as an empty frame.
+        for (const QString &name : m_context.windows.loadedWindows()) {
+            AppWindow *window = m_context.windows.loadedWindow(name);
+            if (window != this && window->isVisible())
+                drawOnScreen(window);
+        }
+        busyCount(kSecondCount, holds.second, clock);
         unloadSelf();
     } else {
         unloadSelf();
@@ -53,13 +97,19 @@ void StartUpWindow::showSplash()
     // Decoded only when the splash is really shown.
     m_picture = QPixmap(QStringLiteral(":/images/splash.bmp"));
     show();
+    drawOnScreen(this);
+}
+
+void StartUpWindow::drawOnScreen(QWidget *window)
+{
     // The window server maps a new window asynchronously; wait for that (and
-    // nothing the user does) so the picture is really on screen before the
+    // nothing the user does) so the window is really on screen before the
     // counts run.
     const QDeadlineTimer deadline(2000);
-    while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired())
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) &&
+           !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-    repaint();
+    window->repaint();
 }
 
 void StartUpWindow::paintEvent(QPaintEvent * /*event*/)

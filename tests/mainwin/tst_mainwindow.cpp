@@ -2,7 +2,9 @@
 #include "mainwin/mainwindowdriver.h"
 #include "support/testmain.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTextDocument>
 
@@ -32,6 +34,8 @@ private slots:
     void restoresTicksAtLoad_data();
     void restoresTicksAtLoad();
     void itemNamesFromStore();
+    void itemNamesShowAsPlainText_data();
+    void itemNamesShowAsPlainText();
     void cleanDateShownVerbatim_data();
     void cleanDateShownVerbatim();
     void continueWithNothingTicked_data();
@@ -175,6 +179,42 @@ void TestMainWindow::itemNamesFromStore()
     }
 }
 
+void TestMainWindow::itemNamesShowAsPlainText_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("markup") << "Item1" << "<b>bold</b> <img src=x>";
+    // An "&" is a character of the name, not an access key.
+    QTest::newRow("ampersand") << "Item2" << "Cookies & Cache";
+    QTest::newRow("would be an access key") << "Item3" << "&Exit";
+    QTest::newRow("doubled") << "Item9" << "a && b";
+    QTest::newRow("delete-all option") << "Item10" << "&Wipe <i>all</i>";
+    // clang-format on
+}
+
+void TestMainWindow::itemNamesShowAsPlainText()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, name);
+    TestApp app;
+    app.store(key, name);
+
+    MainWindow *main = openMain(app);
+
+    const CleanItem *item = nullptr;
+    for (const CleanItem &candidate : cleanItems()) {
+        if (candidate.name.key() == key)
+            item = &candidate;
+    }
+    QVERIFY(item);
+    QCOMPARE(main->itemCaption(*item), name);
+    auto *control = main->findChild<QAbstractButton *>(QString::fromLatin1(item->control));
+    QVERIFY(control);
+    QVERIFY2(QKeySequence::mnemonic(control->text()).isEmpty(), qPrintable(control->text()));
+}
+
 void TestMainWindow::cleanDateShownVerbatim_data()
 {
     QTest::addColumn<QString>("stored");
@@ -190,6 +230,10 @@ void TestMainWindow::cleanDateShownVerbatim_data()
     // Whatever the store holds is text, never markup to be rendered.
     QTest::newRow("looks like markup") << "<b>Friday</b> &amp; later"
                                        << "<b>Friday</b> &amp; later";
+    QTest::newRow("heading") << "<h1>Monday</h1>"
+                             << "<h1>Monday</h1>";
+    QTest::newRow("picture") << "<img src=\"/etc/passwd\">"
+                             << "<img src=\"/etc/passwd\">";
 }
 
 void TestMainWindow::cleanDateShownVerbatim()

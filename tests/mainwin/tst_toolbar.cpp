@@ -68,6 +68,31 @@ void clickButton(MainWindow *main, const QString &name)
     QTest::mouseClick(picture(main, name), Qt::LeftButton);
 }
 
+// What an action did, in the terms a user sees.
+QString outcome(const TestApp &app, const MainWindow *main)
+{
+    QStringList shown;
+    for (const QString &name : app.windows.loadedWindows()) {
+        if (name != QLatin1String("Main") && app.windows.loadedWindow(name)->isVisible())
+            shown.append(name);
+    }
+    return QStringLiteral("sound %1; exit %2; shown %3; ticks %4; messages %5")
+        .arg(app.sound.played.join(QLatin1Char(',')))
+        .arg(app.exit.calls)
+        .arg(shown.join(QLatin1Char(',')), ticks(main))
+        .arg(app.messages.shown.size());
+}
+
+// Windows of other parts stand in as plain windows where they are not built.
+void standInForMissingWindows(TestApp &app)
+{
+    for (const QString &name : {QStringLiteral("About"), QStringLiteral("Help")}) {
+        if (!app.windows.isRegistered(name))
+            app.windows.registerWindow(name,
+                                       [&app, name] { return new AppWindow(app.windows, name); });
+    }
+}
+
 } // namespace
 
 class TestToolbar : public QObject
@@ -85,6 +110,10 @@ private slots:
     void clickOnGreyFaceDoesNothing_data();
     void clickOnGreyFaceDoesNothing();
     void missingClickSoundChangesNothing();
+    void shortcutActsAsTheClick_data();
+    void shortcutActsAsTheClick();
+    void picturesAreNamedAndNeverTakeTheFocus_data();
+    void picturesAreNamedAndNeverTakeTheFocus();
 };
 
 void TestToolbar::init()
@@ -271,6 +300,98 @@ void TestToolbar::missingClickSoundChangesNothing()
     // Leave nothing of the second set of windows behind.
     for (const QString &name : windows.loadedWindows())
         delete windows.loadedWindow(name);
+}
+
+void TestToolbar::shortcutActsAsTheClick_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("expected");
+
+    // Item 1 is ticked before each action.
+    QTest::newRow("Exit, Ctrl+Q") << "imgExit" << (Qt::CTRL | Qt::Key_Q)
+        << "sound click.wav; exit 1; shown ; ticks 100000000; messages 0";
+    QTest::newRow("Continue, Ctrl+Return") << "imgContinue" << (Qt::CTRL | Qt::Key_Return)
+        << "sound click.wav; exit 0; shown Progress; ticks 100000000; messages 0";
+    QTest::newRow("Continue, Ctrl+keypad Enter") << "imgContinue"
+        << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)
+        << "sound click.wav; exit 0; shown Progress; ticks 100000000; messages 0";
+    QTest::newRow("Advanced, Ctrl+,") << "imgAdvanced" << (Qt::CTRL | Qt::Key_Comma)
+        << "sound click.wav; exit 0; shown Options; ticks 100000000; messages 0";
+    QTest::newRow("About, Ctrl+I") << "imgAbout" << (Qt::CTRL | Qt::Key_I)
+        << "sound click.wav; exit 0; shown About; ticks 100000000; messages 0";
+    QTest::newRow("Help, F1") << "imgHelp" << QKeyCombination(Qt::Key_F1)
+        << "sound click.wav; exit 0; shown Help; ticks 100000000; messages 0";
+    QTest::newRow("Check All, Ctrl+A") << "imgCheck" << (Qt::CTRL | Qt::Key_A)
+        << "sound ; exit 0; shown ; ticks 111111111; messages 0";
+    QTest::newRow("Uncheck All, Ctrl+Shift+A") << "imgUncheck" << (Qt::CTRL | Qt::SHIFT | Qt::Key_A)
+        << "sound ; exit 0; shown ; ticks 000000000; messages 0";
+    // clang-format on
+}
+
+void TestToolbar::shortcutActsAsTheClick()
+{
+    QFETCH(QString, button);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, expected);
+
+    QStringList outcomes;
+    for (const bool byKey : {false, true}) {
+        TestApp app;
+        standInForMissingWindows(app);
+        MainWindow *main = openMain(app);
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        tickItems(main, {1});
+        QWidget *check1 = itemBox(main, 1);
+        check1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), check1);
+
+        if (byKey)
+            QTest::keyClick(check1, key.key(), key.keyboardModifiers());
+        else
+            clickButton(main, button);
+
+        outcomes.append(outcome(app, main));
+        // The keys belong to the window: no picture took the focus.
+        QVERIFY(!qobject_cast<PictureBox *>(main->focusWidget()));
+    }
+    QCOMPARE(outcomes.at(0), expected);
+    QCOMPARE(outcomes.at(1), expected);
+}
+
+void TestToolbar::picturesAreNamedAndNeverTakeTheFocus_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tooltip");
+
+    QTest::newRow("Exit") << "imgExit" << "Exit" << "Exit (Ctrl+Q)";
+    QTest::newRow("Continue") << "imgContinue" << "Continue" << "Continue (Ctrl+Return)";
+    QTest::newRow("Advanced") << "imgAdvanced" << "Options" << "Options (Ctrl+,)";
+    QTest::newRow("About") << "imgAbout" << "About" << "About (Ctrl+I)";
+    QTest::newRow("Help") << "imgHelp" << "Help" << "Help (F1)";
+    QTest::newRow("Check") << "imgCheck" << "Check All" << "Check All (Ctrl+A)";
+    QTest::newRow("Uncheck") << "imgUncheck" << "Uncheck All" << "Uncheck All (Ctrl+Shift+A)";
+    // clang-format on
+}
+
+void TestToolbar::picturesAreNamedAndNeverTakeTheFocus()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, tooltip);
+
+    TestApp app;
+    MainWindow *main = openMain(app);
+    for (const QString &face : {button, button + QStringLiteral("BW")}) {
+        PictureBox *box = picture(main, face);
+        QVERIFY2(box, qPrintable(face));
+        QCOMPARE(box->accessibleName(), name);
+        QCOMPARE(box->toolTip(), tooltip);
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    }
 }
 
 PURGELY_TEST_MAIN(TestToolbar)

@@ -307,15 +307,17 @@ void TestItemEditor::pickShowsNameAndBatchFile()
 void TestItemEditor::unloadableBatchFileAtPick_data()
 {
     QTest::addColumn<bool>("folderInItsPlace");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing") << false;
-    // Opening a folder as a file fails even for a user who may read anything.
-    QTest::newRow("a folder, not a file") << true;
+    QTest::newRow("missing") << false << "No such file or directory";
+    // Refused even for a user who may read anything.
+    QTest::newRow("a folder, not a file") << true << "it is a folder, not a file";
 }
 
 void TestItemEditor::unloadableBatchFileAtPick()
 {
     QFETCH(bool, folderInItsPlace);
+    QFETCH(QString, reason);
 
     QVERIFY(QDir::current().remove(QStringLiteral("6.bat")));
     if (folderInItsPlace)
@@ -333,10 +335,7 @@ void TestItemEditor::unloadableBatchFileAtPick()
     QVERIFY2(message.text.contains(QLatin1String("6.bat")), qPrintable(message.text));
     QCOMPARE(message.code, 48);
     QCOMPARE(message.title, QStringLiteral("Error!!!"));
-    // With the reason, as the system gives it.
-    QFile probe(QStringLiteral("6.bat"));
-    QVERIFY(!probe.open(QIODevice::ReadOnly));
-    QVERIFY2(message.text.contains(probe.errorString()), qPrintable(message.text));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
     QCOMPARE(options.nameBox()->text(), QStringLiteral("half-typed name"));
     QCOMPARE(options.batchBox()->toPlainText(), batchContent(QStringLiteral("1.bat")));
     QVERIFY(options.isOpen());

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTextBlock>
 
+#include <sys/stat.h>
+
 using namespace purgely;
 using namespace purgely::test;
 
@@ -41,6 +43,8 @@ private slots:
     void showsFile();
     void missingFileKeepsWhatWasShown();
     void unreadableFileKeepsWhatWasShown();
+    void hostileFilesNeitherHangNorExhaust_data();
+    void hostileFilesNeitherHangNorExhaust();
 };
 
 void TestRichTextBox::showsFile_data()
@@ -99,6 +103,48 @@ void TestRichTextBox::unreadableFileKeepsWhatWasShown()
     box.setPlainText(QStringLiteral("before"));
     QVERIFY(!box.loadFile(QStringLiteral("folder.rtf")).isEmpty());
     QCOMPARE(box.toPlainText(), QStringLiteral("before"));
+}
+
+void TestRichTextBox::hostileFilesNeitherHangNorExhaust_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loads");
+
+    // A pipe with no writer would block open() for ever.
+    QTest::newRow("FIFO") << "fifo" << false;
+    // A file that never ends would fill memory.
+    QTest::newRow("link to /dev/zero") << "zero" << false;
+    // A batch file far over the bound shows its start and says so.
+    QTest::newRow("larger than the bound") << "large" << true;
+}
+
+void TestRichTextBox::hostileFilesNeitherHangNorExhaust()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    const QString name = QStringLiteral("hostile-%1.bat").arg(kind);
+    const QByteArray path = QDir::current().filePath(name).toLocal8Bit();
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
+    else
+        writeFile(name, QByteArray("echo cleaning\n").repeated(10000));
+
+    RichTextBox box(nullptr);
+    box.setPlainText(QStringLiteral("before"));
+    const QString failure = box.loadFile(name, 4096);
+
+    QCOMPARE(failure.isEmpty(), loads);
+    if (loads) {
+        const QString shown = box.toPlainText();
+        QVERIFY(shown.startsWith(QStringLiteral("echo cleaning\n")));
+        QVERIFY(shown.size() < 4096 + 200);
+        QVERIFY(shown.endsWith(QStringLiteral("[The rest of this file is not shown: it is larger "
+                                              "than 4 KB.]")));
+    } else {
+        QCOMPARE(box.toPlainText(), QStringLiteral("before"));
+    }
 }
 
 PURGELY_TEST_MAIN(TestRichTextBox)

@@ -20,6 +20,13 @@ namespace {
 const QString kAbsent = QStringLiteral("<absent>");
 const QString kConfirmQuestion =
     QStringLiteral("Are you sure you want to cleanup the files on your system?");
+const QString kDoneStatus = QStringLiteral(
+    "You are now done your cleanup operation. To exit, click 'Done' and then click 'Exit' on the "
+    "main window.");
+const QString kNothingStatus = QStringLiteral(
+    "Nothing was cleaned up: no batch file was started. To close this window, click 'Done'.");
+const QString kNothingCleaned =
+    QStringLiteral("Nothing was cleaned up, so the date of the last cleanup is not changed.");
 
 // The progress dialog's controls by name.
 struct Progress
@@ -37,6 +44,11 @@ struct Progress
 
     ProgressDialog *window;
 };
+
+QString statusText(const Progress &progress)
+{
+    return progress.window->findChild<StatusLine *>(QStringLiteral("StatusBar1"))->text();
+}
 
 QString dateLabel(const MainWindow *main)
 {
@@ -94,6 +106,10 @@ private slots:
     void leavingWithoutDoneRecordsNothing();
     void missingBatchFile_data();
     void missingBatchFile();
+    void runThatStartedNothingRecordsNothing_data();
+    void runThatStartedNothingRecordsNothing();
+    void keyboardThroughACleanup_data();
+    void keyboardThroughACleanup();
 };
 
 void TestProgressDialog::initTestCase()
@@ -114,7 +130,7 @@ void TestProgressDialog::launchOrderAndSteps_data()
     QTest::addColumn<QStringList>("expected"); // launches and bar values, as they happen
 
     // Start does not repeat Continue's check: with nothing ticked the run
-    // still ends at 100.
+    // still ends at 100, saying that nothing was cleaned.
     QTest::newRow("none") << 2 << QList<int>{} << QStringList{"bar 100"};
     QTest::newRow("item 1 only") << 2 << QList<int>{1}
                                  << QStringList{"launch 2.bat", "bar 16", "bar 100"};
@@ -167,9 +183,7 @@ void TestProgressDialog::launchOrderAndSteps()
     QVERIFY(!progress.start()->isVisible());
     QVERIFY(progress.done()->isVisible());
     QVERIFY(!progress.cancel()->isEnabled());
-    QCOMPARE(progress.window->findChild<StatusLine *>(QStringLiteral("StatusBar1"))->text(),
-             QStringLiteral("You are now done your cleanup operation. To exit, click 'Done' and "
-                            "then click 'Exit' on the main window."));
+    QCOMPARE(statusText(progress), expected.size() > 1 ? kDoneStatus : kNothingStatus);
 }
 
 void TestProgressDialog::readsTheMainWindowAtStart_data()
@@ -461,8 +475,117 @@ void TestProgressDialog::missingBatchFile()
     // The others really ran.
     QTRY_COMPARE(recordedLines(record), present);
 
+    // The date counts a run in which anything started.
     progress.done()->click();
+    QCOMPARE(app.stored(QStringLiteral("CleanDate")) != kAbsent, !present.isEmpty());
+}
+
+void TestProgressDialog::runThatStartedNothingRecordsNothing_data()
+{
+    // clang-format off
+    QTest::addColumn<int>("option");          // after Continue; 0 leaves it
+    QTest::addColumn<QList<int>>("ticked");   // when Start is pressed
+    QTest::addColumn<QStringList>("failing");
+    QTest::addColumn<bool>("recorded");
+
+    QTest::newRow("every batch file failed") << 0 << QList<int>{1, 3} << QStringList{"2.bat", "6.bat"} << false;
+    QTest::newRow("delete all, its batch file failed") << 1 << QList<int>{} << QStringList{"7.bat"} << false;
+    // The mode was switched while the dialog stood open: the ticks went.
+    QTest::newRow("search drives chosen after Continue") << 3 << QList<int>{} << QStringList{} << false;
+    QTest::newRow("unticked after Continue") << 0 << QList<int>{} << QStringList{} << false;
+    // Anything started makes it a clean-up; the rest is told as before.
+    QTest::newRow("one of two failed") << 0 << QList<int>{1, 3} << QStringList{"6.bat"} << true;
+    QTest::newRow("all started") << 0 << QList<int>{1, 3} << QStringList{} << true;
+    // clang-format on
+}
+
+void TestProgressDialog::runThatStartedNothingRecordsNothing()
+{
+    QFETCH(int, option);
+    QFETCH(QList<int>, ticked);
+    QFETCH(QStringList, failing);
+    QFETCH(bool, recorded);
+
+    TestApp app;
+    app.launcher.forwardToSystem = false;
+    app.launcher.failing = failing;
+    app.store(QStringLiteral("SaveSettings"), QStringLiteral("1"));
+    MainWindow *main = openMain(app);
+    tickItems(main, {1});
+    main->continueCleanup();
+    Progress progress(app);
+    QVERIFY(progress.window);
+    if (option != 0)
+        modeButton(main, option)->click();
+    itemBox(main, 1)->setChecked(false);
+    tickItems(main, ticked);
+
+    progress.start()->click();
+
+    QCOMPARE(statusText(progress), recorded ? kDoneStatus : kNothingStatus);
+    QCOMPARE(app.messages.shown.size(), failing.isEmpty() ? 0 : 1);
+    if (!failing.isEmpty()) {
+        const QString text = app.messages.shown.constFirst().text;
+        for (const QString &name : failing)
+            QVERIFY2(text.contains(name), qPrintable(text));
+        QCOMPARE(text.endsWith(kNothingCleaned), !recorded);
+    }
+    progress.done()->click();
+
+    QVERIFY(!app.windows.isLoaded(QStringLiteral("Progress")));
+    QCOMPARE(app.stored(QStringLiteral("CleanDate")) != kAbsent, recorded);
+    QCOMPARE(dateLabel(main) != QStringLiteral("Unknown"), recorded);
+    // Nor are the ticks of a run that started nothing kept.
+    QCOMPARE(selections(app) != QStringList(9, kAbsent).join(QLatin1Char(',')), recorded);
+}
+
+void TestProgressDialog::keyboardThroughACleanup_data()
+{
+    // clang-format off
+    QTest::addColumn<QList<QKeyCombination>>("startKeys"); // from Cancel, which has the focus
+    QTest::addColumn<QKeyCombination>("doneKey");
+
+    const QKeyCombination tab(Qt::Key_Tab);
+    const QKeyCombination enter(Qt::Key_Return);
+    const QKeyCombination space(Qt::Key_Space);
+    QTest::newRow("Tab, Enter, Enter") << QList{tab, enter} << enter;
+    QTest::newRow("Tab, Space, keypad Enter")
+        << QList{tab, space} << QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter);
+    // Space on the focused Done, not a second Start.
+    QTest::newRow("Tab, Space, Space") << QList{tab, space} << space;
+    // clang-format on
+}
+
+void TestProgressDialog::keyboardThroughACleanup()
+{
+    QFETCH(QList<QKeyCombination>, startKeys);
+    QFETCH(QKeyCombination, doneKey);
+
+    TestApp app;
+    app.launcher.forwardToSystem = false;
+    MainWindow *main = openMain(app);
+    tickItems(main, {1});
+    main->continueCleanup();
+    Progress progress(app);
+    QVERIFY(QTest::qWaitForWindowActive(progress.window));
+    QTRY_COMPARE(QApplication::focusWidget(), progress.cancel());
+
+    for (const QKeyCombination key : startKeys)
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+
+    QCOMPARE(app.launcher.launched, QStringList{"2.bat"});
+    QVERIFY(progress.done()->isVisible());
+    // The focus followed Start's place: Done holds it, and Done is the
+    // default button anyway.
+    QCOMPARE(progress.window->focusWidget(), progress.done());
+    QVERIFY(progress.done()->isDefault());
+
+    QTest::keyClick(QApplication::focusWidget(), doneKey.key(), doneKey.keyboardModifiers());
+
+    QVERIFY(!app.windows.isLoaded(QStringLiteral("Progress")));
+    QCOMPARE(app.launcher.launched, QStringList{"2.bat"});
     QVERIFY(app.stored(QStringLiteral("CleanDate")) != kAbsent);
+    QCOMPARE(dateLabel(main), app.stored(QStringLiteral("CleanDate")));
 }
 
 PURGELY_TEST_MAIN(TestProgressDialog)

@@ -4,6 +4,8 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,14 +21,30 @@ const QString kWrongText =
     QStringLiteral("The password you entered is not correct. Please try again.");
 const QString kCancelText =
     QStringLiteral("You cannot enter the program without a password. Sorry!");
+const QString kUncheckableText =
+    QStringLiteral("The stored password cannot be checked: it asks for more memory or time than "
+                   "Purgely allows, or it is damaged. The program cannot be entered.");
+
+// Writes the settings file as a user with a text editor would: the password
+// line exactly as given, without the quoting the store itself adds.
+bool storeByHand(const QString &passwordLine)
+{
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrolan");
+    QFile file(folder + QStringLiteral("/Purgely.conf"));
+    return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write("[General]\nPasswordProt=1\n" + passwordLine.toUtf8() + '\n') > 0;
+}
 
 // The prompt as the entry window opens it, with every load and unload of the
 // program's windows written down from then on.
 struct Gate
 {
-    explicit Gate(const QString &storedPassword)
+    explicit Gate(const QString &storedPassword, bool byHand = false)
     {
-        app.store(QStringLiteral("Password"), storedPassword);
+        if (byHand)
+            storeByHand(QStringLiteral("Password=") + storedPassword);
+        else
+            app.store(QStringLiteral("Password"), storedPassword);
         QObject::connect(&app.windows, &WindowRegistry::windowLoaded,
                          [this](const QString &name) { events.append("loaded " + name); });
         QObject::connect(&app.windows, &WindowRegistry::windowUnloaded,
@@ -71,6 +89,8 @@ private slots:
     void typedTextMustMatchExactly_data();
     void typedTextMustMatchExactly();
     void storedPasswordIsReadAgainAtOk();
+    void storedHashFromOutside_data();
+    void storedHashFromOutside();
     void cancelEndsAfterItsMessage();
     void closeBoxEndsWithoutMessage();
     void keys_data();
@@ -152,6 +172,62 @@ void TestEnterPassword::typedTextMustMatchExactly()
     QCOMPARE(gate.exitCallsWhileMessageShown, 0);
     QCOMPARE(gate.app.exit.calls, 1);
     QCOMPARE(gate.events, QStringList());
+}
+
+void TestEnterPassword::storedHashFromOutside_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("byHand"); // written into the file without quotes
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("outcome"); // "opens", "wrong" or "uncheckable"
+
+    static const QString hashed = PasswordHash::hash(QStringLiteral("Secret")).value_or(QString());
+    QVERIFY(hashed.contains(QLatin1Char(',')));
+    const QString salt = QStringLiteral("$c29tZXNhbHRzb21lc2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2g");
+
+    // Checking these would take 4 GiB and minutes, or hours: they are
+    // refused at once, and the program ends as after a wrong password.
+    QTest::newRow("4 GiB, 100 passes")
+        << "$argon2id$v=19$m=4194304,t=100,p=1" + salt << false << "Secret" << "uncheckable";
+    QTest::newRow("2^32-1 passes")
+        << "$argon2id$v=19$m=65536,t=4294967295,p=1" + salt << false << "Secret" << "uncheckable";
+    QTest::newRow("4 GiB, written by hand")
+        << "$argon2id$v=19$m=4194304,t=100,p=1" + salt << true << "Secret" << "uncheckable";
+    // Unquoted, the commas of a hash make a list of its parts; it is read
+    // back as written, so the right password opens it.
+    QTest::newRow("hash by hand, right password") << hashed << true << "Secret" << "opens";
+    QTest::newRow("hash by hand, wrong password") << hashed << true << "secret" << "wrong";
+    QTest::newRow("plain text with commas by hand") << "a, b,c" << true << "a, b,c" << "opens";
+    // clang-format on
+}
+
+void TestEnterPassword::storedHashFromOutside()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, byHand);
+    QFETCH(QString, typed);
+    QFETCH(QString, outcome);
+
+    Gate gate(stored, byHand);
+    QVERIFY(gate.ready());
+    QTest::keyClicks(gate.text1, typed);
+
+    QTest::mouseClick(gate.ok, Qt::LeftButton);
+
+    if (outcome == QLatin1String("opens")) {
+        QCOMPARE(gate.app.messages.shown.size(), 0);
+        QVERIFY(gate.mainOpened());
+        return;
+    }
+    QCOMPARE(gate.app.messages.shown.size(), 1);
+    const ShownMessage &message = gate.app.messages.shown.first();
+    QCOMPARE(message.text, outcome == QLatin1String("wrong") ? kWrongText : kUncheckableText);
+    QCOMPARE(message.code, 16);
+    QCOMPARE(message.title, QStringLiteral("Error!!!"));
+    QCOMPARE(gate.exitCallsWhileMessageShown, 0);
+    QCOMPARE(gate.app.exit.calls, 1);
+    QVERIFY(!gate.app.windows.isLoaded(QStringLiteral("Main")));
 }
 
 void TestEnterPassword::storedPasswordIsReadAgainAtOk()

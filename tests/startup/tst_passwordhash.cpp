@@ -12,6 +12,9 @@ private slots:
     void hashOpensOnlyItsPassword();
     void plainStoredTextComparesExactly_data();
     void plainStoredTextComparesExactly();
+    void plantedHashesAreRefusedUnchecked_data();
+    void plantedHashesAreRefusedUnchecked();
+    void whatTheDialogWritesIsChecked();
 };
 
 void TestPasswordHash::hashOpensOnlyItsPassword_data()
@@ -71,6 +74,53 @@ void TestPasswordHash::plainStoredTextComparesExactly()
     QFETCH(bool, opens);
     QVERIFY(!PasswordHash::isHash(stored));
     QCOMPARE(PasswordHash::matches(stored, typed), opens);
+}
+
+void TestPasswordHash::plantedHashesAreRefusedUnchecked_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("parameters"); // between "$argon2id$" and the salt
+    QTest::addColumn<int>("verdict");
+    const int uncheckable = int(PasswordHash::Verdict::Uncheckable);
+    const int refused = int(PasswordHash::Verdict::Refused);
+
+    // Checked, these would take 4 GiB and minutes, or hours.
+    QTest::newRow("4 GiB, 100 passes") << "v=19$m=4194304,t=100,p=1" << uncheckable;
+    QTest::newRow("2^32-1 passes") << "v=19$m=65536,t=4294967295,p=1" << uncheckable;
+    QTest::newRow("memory just over the ceiling") << "v=19$m=262145,t=2,p=1" << uncheckable;
+    QTest::newRow("passes just over the ceiling") << "v=19$m=65536,t=5,p=1" << uncheckable;
+    QTest::newRow("too many lanes") << "v=19$m=8192,t=1,p=17" << uncheckable;
+    QTest::newRow("more than 64 bits") << "v=19$m=184467440737095516160,t=1,p=1" << uncheckable;
+    QTest::newRow("parameters missing") << "v=19" << uncheckable;
+    QTest::newRow("parameters out of order") << "v=19$t=2,m=65536,p=1" << uncheckable;
+    // Within the ceiling the hash is checked, and this one is no hash of
+    // anything typed.
+    QTest::newRow("small and checked") << "v=19$m=8192,t=1,p=1" << refused;
+    QTest::newRow("lanes within the ceiling") << "v=19$m=8192,t=1,p=16" << refused;
+    // clang-format on
+}
+
+void TestPasswordHash::plantedHashesAreRefusedUnchecked()
+{
+    QFETCH(QString, parameters);
+    QFETCH(int, verdict);
+    const QString stored = QStringLiteral("$argon2id$") + parameters +
+                           QStringLiteral("$c29tZXNhbHRzb21lc2FsdA$"
+                                          "aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g");
+    QVERIFY(PasswordHash::isHash(stored));
+
+    QCOMPARE(int(PasswordHash::check(stored, QStringLiteral("Secret"))), verdict);
+    QVERIFY(!PasswordHash::matches(stored, QStringLiteral("Secret")));
+}
+
+void TestPasswordHash::whatTheDialogWritesIsChecked()
+{
+    // The ceiling stands well above what a password set in the program asks.
+    const std::optional<QString> hashed = PasswordHash::hash(QStringLiteral("Secret"));
+    QVERIFY(hashed);
+    QCOMPARE(PasswordHash::check(*hashed, QStringLiteral("Secret")), PasswordHash::Verdict::Opens);
+    QCOMPARE(PasswordHash::check(*hashed, QStringLiteral("secret")),
+             PasswordHash::Verdict::Refused);
 }
 
 PURGELY_CORE_TEST_MAIN(TestPasswordHash)

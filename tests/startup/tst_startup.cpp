@@ -1,11 +1,15 @@
 #include "app/windownames.h"
 #include "startup/enterpasswordwindow.h"
 #include "startup/passwordhash.h"
+#include "startup/startupwindow.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+
+using namespace std::chrono_literals;
 
 using namespace purgely;
 using namespace purgely::test;
@@ -64,6 +68,38 @@ private:
     QStringList m_events;
 };
 
+// Time that goes by only when someone sleeps, or by a fixed step at each
+// look at it (the time a count takes).
+class FakeClock final : public HoldClock
+{
+public:
+    explicit FakeClock(std::chrono::nanoseconds step = {}, std::chrono::nanoseconds sleepCap = 1h)
+        : m_step(step), m_sleepCap(sleepCap)
+    {
+    }
+    std::chrono::nanoseconds now() override
+    {
+        ++looks;
+        const auto current = m_now;
+        m_now += m_step;
+        return current;
+    }
+    void sleepFor(std::chrono::nanoseconds span) override
+    {
+        sleeps.append(span);
+        m_now += std::min(span, m_sleepCap);
+    }
+    std::chrono::nanoseconds time() const { return m_now; }
+
+    QList<std::chrono::nanoseconds> sleeps;
+    int looks = 0;
+
+private:
+    std::chrono::nanoseconds m_now{};
+    std::chrono::nanoseconds m_step;
+    std::chrono::nanoseconds m_sleepCap;
+};
+
 // The windows the main window's close cascade names besides the start-up ones.
 const QStringList kCascadeOthers = {"About",      "Options",  "Progress",
                                     "TempFinder", "Password", "Help"};
@@ -82,6 +118,11 @@ private slots:
     void closingMainUnloadsEveryWindowInOrder();
     void closingMainAloneStillEndsThroughThePrompt();
     void promptsEndOfLifeUnloadsInItsOwnOrder();
+    void busyCountHoldsItsMinimum_data();
+    void busyCountHoldsItsMinimum();
+    void splashIsHeldForBothCounts_data();
+    void splashIsHeldForBothCounts();
+    void splashHoldsAreRealTime();
 };
 
 void TestStartup::init()
@@ -283,6 +324,126 @@ void TestStartup::promptsEndOfLifeUnloadsInItsOwnOrder()
                                             "Password", "EnterPassword", "Main"}));
     QCOMPARE(app.windows.loadedWindows(), QStringList{"Help"});
     QCOMPARE(app.exit.calls, 1);
+}
+
+void TestStartup::busyCountHoldsItsMinimum_data()
+{
+    // clang-format off
+    QTest::addColumn<qint64>("countTakesMs");   // from one look at the clock to the next
+    QTest::addColumn<qint64>("minimumMs");
+    QTest::addColumn<qint64>("sleepCapMs");     // a sleep ends early after this
+    QTest::addColumn<QList<qint64>>("sleepsMs");
+
+    QTest::newRow("quick count sleeps the rest") << 1LL << 600LL << 10000LL << QList<qint64>{599};
+    QTest::newRow("slow count does not sleep") << 700LL << 600LL << 10000LL << QList<qint64>{};
+    QTest::newRow("no minimum") << 1LL << 0LL << 10000LL << QList<qint64>{};
+    // A sleep cut short is asked again for what is left, never spun out.
+    QTest::newRow("sleeps cut short") << 0LL << 300LL << 120LL << QList<qint64>{300, 180, 60};
+    // clang-format on
+}
+
+void TestStartup::busyCountHoldsItsMinimum()
+{
+    QFETCH(qint64, countTakesMs);
+    QFETCH(qint64, minimumMs);
+    QFETCH(qint64, sleepCapMs);
+    QFETCH(QList<qint64>, sleepsMs);
+    FakeClock clock{std::chrono::milliseconds(countTakesMs), std::chrono::milliseconds(sleepCapMs)};
+
+    busyCount(400000, std::chrono::milliseconds(minimumMs), clock);
+
+    QList<qint64> sleeps;
+    for (const auto span : clock.sleeps)
+        sleeps.append(std::chrono::duration_cast<std::chrono::milliseconds>(span).count());
+    QCOMPARE(sleeps, sleepsMs);
+    QVERIFY(clock.time() >= std::chrono::milliseconds(minimumMs));
+}
+
+void TestStartup::splashIsHeldForBothCounts_data()
+{
+    QTest::addColumn<QString>("splashDisabled");
+    QTest::addColumn<QString>("protection");
+    QTest::addColumn<QString>("expectedEntry");
+
+    QTest::newRow("splash on") << "0"
+                               << "0"
+                               << "Main";
+    QTest::newRow("splash on, at the gate") << "0"
+                                            << "1"
+                                            << "EnterPassword";
+    // No splash, no hold: the clock is never even looked at.
+    QTest::newRow("splash off") << "1"
+                                << "0"
+                                << "Main";
+}
+
+void TestStartup::splashIsHeldForBothCounts()
+{
+    QFETCH(QString, splashDisabled);
+    QFETCH(QString, protection);
+    QFETCH(QString, expectedEntry);
+    const bool splashShown = splashDisabled == QLatin1String("0");
+
+    TestApp app;
+    app.store(QStringLiteral("StartUp Screen Disabled"), splashDisabled);
+    app.store(QStringLiteral("PasswordProt"), protection);
+    app.store(QStringLiteral("Password"), QStringLiteral("secret"));
+    FakeClock clock;
+    StartUpWindow::setMinimumHolds({600ms, 300ms, &clock});
+    WindowWatch watch(app.windows);
+    QStringList timeline;
+    // The windows the sequence itself opens; the main window's own load
+    // loads the options dialog besides.
+    auto note = [&](const char *what, const QString &name) {
+        if (name == QLatin1String("StartUp") || name == expectedEntry)
+            timeline.append(QStringLiteral("%1 %2 at %3").arg(what, name).arg(clock.time() / 1ms));
+    };
+    connect(&app.windows, &WindowRegistry::windowLoaded, this,
+            [&](const QString &name) { note("loaded", name); });
+    connect(&app.windows, &WindowRegistry::windowUnloaded, this,
+            [&](const QString &name) { note("unloaded", name); });
+
+    app.start();
+
+    if (!splashShown) {
+        QCOMPARE(clock.looks, 0);
+        QCOMPARE(watch.shown(), QStringList{expectedEntry});
+        return;
+    }
+    // The splash alone for the first hold, with the entry window for the
+    // second, and the time spent asleep, not spinning.
+    QCOMPARE(timeline, QStringList({"loaded StartUp at 0", "loaded " + expectedEntry + " at 600",
+                                    "unloaded StartUp at 900"}));
+    QCOMPARE(clock.sleeps, QList<std::chrono::nanoseconds>({600ms, 300ms}));
+    // The entry window is drawn while it stands in front of the splash.
+    const QStringList events = watch.events();
+    QVERIFY2(events.indexOf("painted " + expectedEntry) >= 0 &&
+                 events.indexOf("painted " + expectedEntry) < events.indexOf("unloaded StartUp"),
+             qPrintable(events.join(", ")));
+}
+
+void TestStartup::splashHoldsAreRealTime()
+{
+    // The system's clock: a lower bound on the time each hold took.
+    TestApp app;
+    StartUpWindow::setMinimumHolds({600ms, 300ms, nullptr});
+    QElapsedTimer clock;
+    qint64 entryLoaded = -1;
+    qint64 splashGone = -1;
+    connect(&app.windows, &WindowRegistry::windowLoaded, this, [&](const QString &name) {
+        if (name == QLatin1String("Main"))
+            entryLoaded = clock.elapsed();
+    });
+    connect(&app.windows, &WindowRegistry::windowUnloaded, this, [&](const QString &name) {
+        if (name == QLatin1String("StartUp"))
+            splashGone = clock.elapsed();
+    });
+    clock.start();
+
+    app.start();
+
+    QVERIFY2(entryLoaded >= 600, qPrintable(QString::number(entryLoaded)));
+    QVERIFY2(splashGone - entryLoaded >= 300, qPrintable(QString::number(splashGone)));
 }
 
 PURGELY_TEST_MAIN(TestStartup)

@@ -18,6 +18,8 @@ LaunchResult RecordingLauncher::launch(const QString &program, WindowStyle style
     styles.append(style);
     if (onLaunch)
         onLaunch(program);
+    if (failing.contains(program))
+        return {false, QStringLiteral("the file is missing")};
     if (!forwardToSystem)
         return {true, {}};
     return m_system.launch(program, style);

@@ -52,6 +52,8 @@ public:
     QStringList edited;
     QList<WindowStyle> styles;
     bool forwardToSystem = false;
+    // Programs whose launch fails, as a missing batch file's does.
+    QStringList failing;
     // Called at each launch, before it is forwarded.
     std::function<void(const QString &)> onLaunch;
 

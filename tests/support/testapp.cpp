@@ -1,8 +1,8 @@
 #include "support/testapp.h"
 
-#include "app/settingswarning.h"
 #include "app/windowcatalog.h"
 #include "platform/appwindow.h"
+#include "startup/startupwindow.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -20,7 +20,8 @@ QSettings rawStore()
 
 TestApp::TestApp()
 {
-    reportFailedWrites(settings, messages);
+    // The splash holds only the tests of its timing need; they set them.
+    StartUpWindow::setMinimumHolds({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
     registerWindows(context);
 }
 

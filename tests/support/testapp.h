@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appcontext.h"
+#include "app/settingswarning.h"
 #include "platform/appwindow.h"
 #include "platform/settingsbacking.h"
 #include "platform/systeminfo.h"
@@ -61,6 +62,7 @@ public:
     SettingsBacking backing;
     SettingsStore settings{backing};
     ScriptedMessageBoxes messages;
+    SettingsWarning settingsWarning{settings, messages};
     RecordingExit exit;
     RecordingLauncher launcher;
     RecordingSound sound;
