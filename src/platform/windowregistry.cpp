@@ -42,8 +42,11 @@ void WindowRegistry::show(const QString &name)
 
 void WindowRegistry::unload(const QString &name)
 {
-    if (m_catalog.contains(name))
-        m_referred.insert(name);
+    if (!m_catalog.contains(name)) {
+        reportUnknownWindow(name);
+        return;
+    }
+    m_referred.insert(name);
     AppWindow *target = loadedWindow(name);
     if (!target || m_unloading.contains(name))
         return;

@@ -66,6 +66,7 @@ private slots:
     void cleanup();
 
     void referenceLoadsHiddenOncePerName();
+    void unknownNameIsAWiringFault_data();
     void unknownNameIsAWiringFault();
     void showLoadsAndMakesVisible();
     void unloadRunsUnloadStepThenDestroys();
@@ -141,10 +142,19 @@ void TestWindowRegistry::referenceLoadsHiddenOncePerName()
     QCOMPARE(m_registry->loadedWindows(), QStringList({"A", "B"}));
 }
 
+void TestWindowRegistry::unknownNameIsAWiringFault_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("show") << "show";
+    // A close order naming a window that was never registered is as wrong.
+    QTest::newRow("unload") << "unload";
+}
+
 void TestWindowRegistry::unknownNameIsAWiringFault()
 {
+    QFETCH(QString, request);
     QProcess helper;
-    helper.start(QStringLiteral(PURGELY_UNKNOWN_WINDOW_HELPER));
+    helper.start(QStringLiteral(PURGELY_UNKNOWN_WINDOW_HELPER), {request});
     QVERIFY(helper.waitForFinished(30000));
     QVERIFY(helper.readAllStandardError().contains(
         "No window named \"NeverRegistered\" was ever registered"));
@@ -208,7 +218,6 @@ void TestWindowRegistry::unloadingWhatIsNotLoadedDoesNothing()
     QSignalSpy ended(m_registry.get(), &WindowRegistry::programEnded);
 
     m_registry->unload(QStringLiteral("A"));
-    m_registry->unload(QStringLiteral("NoSuchWindow"));
 
     QVERIFY(m_log.isEmpty());
     QVERIFY(!m_registry->isLoaded(QStringLiteral("A")));

@@ -18,29 +18,30 @@ constexpr int kZoom = 3;
 constexpr int kSheetWidth = 1400;
 constexpr int kGap = 16;
 constexpr int kCaptionHeight = 18;
-constexpr int kLargeWidth = 500;        // wider pictures are shown 1:1 ...
-constexpr QSize kThumbnail(66, 44);     // ... plus the small size they are displayed at
+constexpr int kLargeWidth = 500;    // wider pictures are shown 1:1 ...
+constexpr QSize kThumbnail(66, 44); // ... plus the small size they are displayed at
 
-struct Tile {
+struct Tile
+{
     QString caption;
     QImage image;
 };
 
-QImage resized(const QImage& image, QSize size, Qt::TransformationMode mode)
+QImage resized(const QImage &image, QSize size, Qt::TransformationMode mode)
 {
     const QTransform stretch = QTransform::fromScale(qreal(size.width()) / image.width(),
                                                      qreal(size.height()) / image.height());
     return image.transformed(stretch, mode);
 }
 
-QImage zoomed(const QImage& image, QSize size)
+QImage zoomed(const QImage &image, QSize size)
 {
     return resized(image, size, Qt::FastTransformation);
 }
 
-QList<Tile> tilesFor(const Writer::Picture& picture)
+QList<Tile> tilesFor(const Writer::Picture &picture)
 {
-    const QImage& image = picture.image;
+    const QImage &image = picture.image;
     const QString dims = QStringLiteral(" (%1x%2)").arg(image.width()).arg(image.height());
     if (image.width() <= kLargeWidth)
         return {{picture.relativePath + dims, zoomed(image, image.size() * kZoom)}};
@@ -50,22 +51,23 @@ QList<Tile> tilesFor(const Writer::Picture& picture)
              zoomed(thumb, kThumbnail * kZoom)}};
 }
 
-void paintChecker(QPainter& p, const QRect& rect)
+void paintChecker(QPainter &p, const QRect &rect)
 {
     constexpr int cell = 6;
     p.fillRect(rect, QColor(235, 235, 235));
     for (int y = rect.top(); y < rect.bottom(); y += cell) {
-        for (int x = rect.left() + ((y - rect.top()) / cell % 2) * cell; x < rect.right(); x += 2 * cell)
+        for (int x = rect.left() + ((y - rect.top()) / cell % 2) * cell; x < rect.right();
+             x += 2 * cell)
             p.fillRect(QRect(x, y, cell, cell).intersected(rect), QColor(200, 200, 200));
     }
 }
 
 } // namespace
 
-void writeContactSheet(const Writer& writer, const QString& path)
+void writeContactSheet(const Writer &writer, const QString &path)
 {
     QList<Tile> tiles;
-    for (const Writer::Picture& picture : writer.pictures())
+    for (const Writer::Picture &picture : writer.pictures())
         tiles += tilesFor(picture);
 
     // Flow layout: place tiles left to right, wrapping at the sheet width.
@@ -73,7 +75,7 @@ void writeContactSheet(const Writer& writer, const QString& path)
     int x = kGap;
     int y = kGap;
     int rowHeight = 0;
-    for (const Tile& tile : tiles) {
+    for (const Tile &tile : tiles) {
         if (x + tile.image.width() > kSheetWidth - kGap && x > kGap) {
             x = kGap;
             y += rowHeight + kCaptionHeight + kGap;
@@ -84,7 +86,8 @@ void writeContactSheet(const Writer& writer, const QString& path)
         rowHeight = std::max(rowHeight, tile.image.height());
     }
 
-    QImage sheet = canvas(QSize(kSheetWidth, y + rowHeight + kCaptionHeight + kGap), QColor(64, 64, 64));
+    QImage sheet =
+        canvas(QSize(kSheetWidth, y + rowHeight + kCaptionHeight + kGap), QColor(64, 64, 64));
     QPainter p(&sheet);
     p.setFont(uiFont(11));
     for (qsizetype i = 0; i < tiles.size(); ++i) {
@@ -92,7 +95,8 @@ void writeContactSheet(const Writer& writer, const QString& path)
         paintChecker(p, area);
         p.drawImage(area.topLeft(), tiles[i].image);
         p.setPen(Qt::white);
-        p.drawText(area.bottomLeft() + QPoint(0, 14), tiles[i].caption.section(QLatin1Char('/'), -1));
+        p.drawText(area.bottomLeft() + QPoint(0, 14),
+                   tiles[i].caption.section(QLatin1Char('/'), -1));
     }
     p.end();
     if (!sheet.save(path))

@@ -7,8 +7,8 @@
 #include "writer.h"
 
 #include <QLinearGradient>
-#include <QRadialGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 #include <algorithm>
 
@@ -18,10 +18,11 @@ namespace {
 constexpr qreal kGrid = 32.0;
 
 // Paints on the 32-unit grid; `line` is the outline width in grid units.
-using IconPainter = void (*)(QPainter&, qreal line);
+using IconPainter = void (*)(QPainter &, qreal line);
 
-struct Icon {
-    const char* file;
+struct Icon
+{
+    const char *file;
     int size;
     IconPainter paint;
 };
@@ -29,13 +30,13 @@ struct Icon {
 const QColor kGreen(40, 180, 50);
 const QColor kDarkGreen(0, 80, 0);
 
-void purgelyIcon(QPainter& p, qreal line)
+void purgelyIcon(QPainter &p, qreal line)
 {
     shapes::cabinet(p, QRectF(3.5, 1.5, 18.0, 28.0), line);
     shapes::arrowRight(p, QRectF(13.5, 15.5, 17.0, 13.0), kGreen, kDarkGreen, line);
 }
 
-void modesIcon(QPainter& p, qreal line)
+void modesIcon(QPainter &p, qreal line)
 {
     shapes::folder(p, QRectF(1.5, 12.5, 22.0, 17.0), line);
     shapes::broom(p, QPointF(29.0, 1.5), QPointF(14.0, 28.0), 11.0, line);
@@ -43,7 +44,7 @@ void modesIcon(QPainter& p, qreal line)
     shapes::sparkle(p, QPointF(6.5, 6.5), 4.5, QColor(255, 220, 60));
 }
 
-void itemsIcon(QPainter& p, qreal line)
+void itemsIcon(QPainter &p, qreal line)
 {
     const QRectF board(3.5, 2.5, 25.0, 28.0);
     QLinearGradient hardboard(board.topLeft(), board.bottomRight());
@@ -77,9 +78,10 @@ void itemsIcon(QPainter& p, qreal line)
     }
 }
 
-void diskettesIcon(QPainter& p, qreal line)
+void diskettesIcon(QPainter &p, qreal line)
 {
-    struct Disk {
+    struct Disk
+    {
         QPointF topLeft;
         QColor body;
     };
@@ -88,17 +90,17 @@ void diskettesIcon(QPainter& p, qreal line)
         {{7.0, 5.5}, QColor(70, 70, 80)},
         {{2.5, 10.5}, QColor(40, 80, 190)},
     };
-    for (const Disk& disk : stack)
+    for (const Disk &disk : stack)
         shapes::diskette(p, QRectF(disk.topLeft, QSizeF(19.0, 20.0)), disk.body, line);
 }
 
-void programOptionsIcon(QPainter& p, qreal line)
+void programOptionsIcon(QPainter &p, qreal line)
 {
     shapes::gear(p, QPointF(12.5, 12.5), 11.5, 10, QColor(170, 182, 205), QColor(35, 40, 60), line);
     shapes::gear(p, QPointF(23.5, 23.5), 7.5, 8, QColor(235, 185, 60), QColor(90, 55, 0), line);
 }
 
-void batchFilesIcon(QPainter& p, qreal line)
+void batchFilesIcon(QPainter &p, qreal line)
 {
     shapes::page(p, QRectF(4.5, 1.5, 20.0, 28.0), 6.0, line);
     shapes::textLines(p, QPointF(8.0, 9.0), 12.0, 3.0, 6, 1.0, QColor(40, 40, 120));
@@ -106,7 +108,7 @@ void batchFilesIcon(QPainter& p, qreal line)
 }
 
 // The About window's picture: this computer, with an information badge.
-void aboutIcon(QPainter& p, qreal line)
+void aboutIcon(QPainter &p, qreal line)
 {
     const QRectF body(1.5, 2.5, 25.0, 19.0);
     QLinearGradient casing(body.topLeft(), body.bottomLeft());
@@ -145,7 +147,7 @@ void aboutIcon(QPainter& p, qreal line)
 }
 
 // A folder searched through a magnifying glass: the temporary-file finder.
-void finderIcon(QPainter& p, qreal line)
+void finderIcon(QPainter &p, qreal line)
 {
     shapes::folder(p, QRectF(1.5, 3.5, 22.0, 17.0), line);
 
@@ -182,7 +184,7 @@ const Icon kIcons[] = {
     {"finder.png", 32, finderIcon},
 };
 
-QImage paintIcon(const Icon& icon)
+QImage paintIcon(const Icon &icon)
 {
     const qreal scale = icon.size / kGrid;
     // One device pixel of outline at 32 px, growing gently (not linearly) for bigger icons.
@@ -198,9 +200,9 @@ QImage paintIcon(const Icon& icon)
 
 } // namespace
 
-void writeIcons(Writer& writer)
+void writeIcons(Writer &writer)
 {
-    for (const Icon& icon : kIcons)
+    for (const Icon &icon : kIcons)
         writer.image(QStringLiteral("images/") + QString::fromLatin1(icon.file), paintIcon(icon));
 }
 

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <exception>
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -23,7 +23,8 @@ int main(int argc, char* argv[])
     const QStringList args = app.arguments().mid(1);
     const bool withSheet = args.size() == 3 && args[1] == QLatin1String("--contact-sheet");
     if (args.size() != 1 && !withSheet) {
-        std::fprintf(stderr, "usage: purgely-artwork <resources-folder> [--contact-sheet <sheet.png>]\n");
+        std::fprintf(stderr,
+                     "usage: purgely-artwork <resources-folder> [--contact-sheet <sheet.png>]\n");
         return 2;
     }
 
@@ -37,11 +38,11 @@ int main(int argc, char* argv[])
         if (withSheet)
             artwork::writeContactSheet(writer, args[2]);
 
-        for (const QString& file : writer.files()) {
+        for (const QString &file : writer.files()) {
             const QFileInfo info(writer.absolutePath(file));
             std::printf("%9lld  %s\n", static_cast<long long>(info.size()), qPrintable(file));
         }
-    } catch (const std::exception& error) {
+    } catch (const std::exception &error) {
         std::fprintf(stderr, "purgely-artwork: %s\n", error.what());
         return 1;
     }

@@ -17,21 +17,22 @@ QFont uiFont(int pixelSize, QFont::Weight weight)
     return font;
 }
 
-QImage canvas(QSize size, const QColor& fill)
+QImage canvas(QSize size, const QColor &fill)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
 
-QPen outlinePen(const QColor& colour, qreal width)
+QPen outlinePen(const QColor &colour, qreal width)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
 }
 
-void drawBevel(QPainter& painter, const QRect& rect)
+void drawBevel(QPainter &painter, const QRect &rect)
 {
-    struct Ring {
+    struct Ring
+    {
         int inset;
         QColor topLeft;
         QColor bottomRight;
@@ -43,7 +44,7 @@ void drawBevel(QPainter& painter, const QRect& rect)
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    for (const Ring& ring : rings) {
+    for (const Ring &ring : rings) {
         const QRect r = rect.adjusted(ring.inset, ring.inset, -ring.inset, -ring.inset);
         painter.setPen(ring.bottomRight);
         painter.drawLine(r.bottomLeft(), r.bottomRight());
@@ -55,11 +56,11 @@ void drawBevel(QPainter& painter, const QRect& rect)
     painter.restore();
 }
 
-QImage greyscale(const QImage& image, qreal contrast)
+QImage greyscale(const QImage &image, qreal contrast)
 {
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < result.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
             const QRgb pixel = line[x];
             const qreal luminance = qGray(pixel);

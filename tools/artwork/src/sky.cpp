@@ -15,7 +15,8 @@ namespace {
 
 constexpr QSize kSkySize(640, 480);
 
-struct Cloud {
+struct Cloud
+{
     QPointF centre;
     QSizeF extent;
     int puffs;
@@ -29,7 +30,7 @@ const Cloud kClouds[] = {
     {{555.0, 85.0}, {170.0, 70.0}, 26, 5},
 };
 
-void paintSkyGradient(QPainter& p)
+void paintSkyGradient(QPainter &p)
 {
     QLinearGradient sky(QPointF(0.0, 0.0), QPointF(0.0, kSkySize.height()));
     sky.setColorAt(0.0, QColor(24, 78, 190));
@@ -38,7 +39,7 @@ void paintSkyGradient(QPainter& p)
     p.fillRect(QRect(QPoint(0, 0), kSkySize), sky);
 }
 
-void paintPuff(QPainter& p, QPointF centre, qreal radius, const QColor& colour)
+void paintPuff(QPainter &p, QPointF centre, qreal radius, const QColor &colour)
 {
     QRadialGradient puff(centre, radius);
     QColor middle = colour;
@@ -55,9 +56,10 @@ void paintPuff(QPainter& p, QPointF centre, qreal radius, const QColor& colour)
 
 // A cloud is a cluster of soft puffs: a blue-grey underside first, then white tops
 // shifted up, so each cloud has a lit crown and a gently shaded, flatter base.
-void paintCloud(QPainter& p, const Cloud& cloud)
+void paintCloud(QPainter &p, const Cloud &cloud)
 {
-    struct Layer {
+    struct Layer
+    {
         QPointF shift;
         QColor colour;
     };
@@ -65,14 +67,16 @@ void paintCloud(QPainter& p, const Cloud& cloud)
         {{0.0, 0.12}, QColor(180, 195, 220, 150)},
         {{0.0, -0.05}, QColor(255, 255, 255, 170)},
     };
-    for (const Layer& layer : layers) {
+    for (const Layer &layer : layers) {
         QRandomGenerator random(cloud.seed);
         for (int i = 0; i < cloud.puffs; ++i) {
-            const qreal u = random.bounded(2.0) - 1.0;                  // across the cloud
-            const qreal v = (random.bounded(1.0) - 0.7) * (1.0 - u * u);  // taller in the middle
-            const qreal radius = cloud.extent.height() * (0.35 + 0.3 * random.bounded(1.0)) * (1.0 - 0.4 * u * u);
-            const QPointF centre = cloud.centre + QPointF(u * cloud.extent.width() / 2.0, v * cloud.extent.height())
-                                   + QPointF(layer.shift.x(), layer.shift.y() * cloud.extent.height());
+            const qreal u = random.bounded(2.0) - 1.0;                   // across the cloud
+            const qreal v = (random.bounded(1.0) - 0.7) * (1.0 - u * u); // taller in the middle
+            const qreal radius =
+                cloud.extent.height() * (0.35 + 0.3 * random.bounded(1.0)) * (1.0 - 0.4 * u * u);
+            const QPointF centre =
+                cloud.centre + QPointF(u * cloud.extent.width() / 2.0, v * cloud.extent.height()) +
+                QPointF(layer.shift.x(), layer.shift.y() * cloud.extent.height());
             paintPuff(p, centre, radius, layer.colour);
         }
     }
@@ -80,13 +84,13 @@ void paintCloud(QPainter& p, const Cloud& cloud)
 
 } // namespace
 
-void writeSky(Writer& writer)
+void writeSky(Writer &writer)
 {
     QImage sky = canvas(kSkySize);
     QPainter p(&sky);
     p.setRenderHint(QPainter::Antialiasing);
     paintSkyGradient(p);
-    for (const Cloud& cloud : kClouds)
+    for (const Cloud &cloud : kClouds)
         paintCloud(p, cloud);
     p.end();
     writer.image(QStringLiteral("images/clouds.png"), sky.convertToFormat(QImage::Format_RGB32));

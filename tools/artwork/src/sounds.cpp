@@ -18,21 +18,23 @@ constexpr int kSampleRate = 22050;
 constexpr quint16 kChannels = 1;
 constexpr quint16 kBitsPerSample = 16;
 
-using Signal = std::vector<double>;  // samples in [-1, 1]
+using Signal = std::vector<double>; // samples in [-1, 1]
 
-struct Partial {
-    double ratio;      // frequency relative to the note
+struct Partial
+{
+    double ratio; // frequency relative to the note
     double amplitude;
-    double decay;      // seconds for the partial to fall to 1/e
+    double decay; // seconds for the partial to fall to 1/e
 };
 
-struct Note {
-    double start;      // seconds
-    double frequency;  // Hz
+struct Note
+{
+    double start;     // seconds
+    double frequency; // Hz
     double gain;
 };
 
-QByteArray wave(const Signal& signal)
+QByteArray wave(const Signal &signal)
 {
     const quint32 dataBytes = static_cast<quint32>(signal.size() * sizeof(qint16));
     QByteArray bytes;
@@ -46,8 +48,8 @@ QByteArray wave(const Signal& signal)
     out.writeRawData("WAVE", 4);
     out.writeRawData("fmt ", 4);
     out << quint32(16) << quint16(1) << kChannels << quint32(kSampleRate)
-        << quint32(kSampleRate * kChannels * kBitsPerSample / 8) << quint16(kChannels * kBitsPerSample / 8)
-        << kBitsPerSample;
+        << quint32(kSampleRate * kChannels * kBitsPerSample / 8)
+        << quint16(kChannels * kBitsPerSample / 8) << kBitsPerSample;
     out.writeRawData("data", 4);
     out << dataBytes;
     for (double sample : signal)
@@ -61,16 +63,17 @@ Signal silence(double seconds)
 }
 
 // Adds a struck note: a few decaying partials with a short linear attack.
-void strike(Signal& signal, const Note& note, std::initializer_list<Partial> partials, double attack)
+void strike(Signal &signal, const Note &note, std::initializer_list<Partial> partials,
+            double attack)
 {
     const auto first = static_cast<size_t>(std::lround(note.start * kSampleRate));
     for (size_t i = first; i < signal.size(); ++i) {
         const double t = double(i - first) / kSampleRate;
         const double rise = std::min(1.0, t / attack);
         double value = 0.0;
-        for (const Partial& partial : partials)
-            value += partial.amplitude * std::exp(-t / partial.decay)
-                     * std::sin(2.0 * std::numbers::pi * note.frequency * partial.ratio * t);
+        for (const Partial &partial : partials)
+            value += partial.amplitude * std::exp(-t / partial.decay) *
+                     std::sin(2.0 * std::numbers::pi * note.frequency * partial.ratio * t);
         signal[i] += note.gain * rise * value;
     }
 }
@@ -85,7 +88,7 @@ double edgeRamp(size_t distanceFromEdge, size_t length)
 
 // Removes any DC offset, scales to `peak` and ramps both ends to exactly zero,
 // so the sound neither starts nor stops with a step.
-void finish(Signal& signal, double peak, double fadeOutSeconds)
+void finish(Signal &signal, double peak, double fadeOutSeconds)
 {
     constexpr double kFadeInSeconds = 0.0003;
     double mean = 0.0;
@@ -93,7 +96,7 @@ void finish(Signal& signal, double peak, double fadeOutSeconds)
         mean += s;
     mean /= double(signal.size());
     double largest = 0.0;
-    for (double& s : signal) {
+    for (double &s : signal) {
         s -= mean;
         largest = std::max(largest, std::abs(s));
     }
@@ -117,17 +120,17 @@ Signal click()
 Signal chime()
 {
     Signal signal = silence(0.55);
-    const std::initializer_list<Partial> bell{{1.0, 1.0, 0.22}, {2.0, 0.30, 0.10}, {3.0, 0.12, 0.05},
-                                              {4.2, 0.05, 0.03}};
-    strike(signal, {0.0, 1318.5, 0.8}, bell, 0.004);   // E6
-    strike(signal, {0.14, 1046.5, 1.0}, bell, 0.004);  // C6
+    const std::initializer_list<Partial> bell{
+        {1.0, 1.0, 0.22}, {2.0, 0.30, 0.10}, {3.0, 0.12, 0.05}, {4.2, 0.05, 0.03}};
+    strike(signal, {0.0, 1318.5, 0.8}, bell, 0.004);  // E6
+    strike(signal, {0.14, 1046.5, 1.0}, bell, 0.004); // C6
     finish(signal, 0.6, 0.1);
     return signal;
 }
 
 } // namespace
 
-void writeSounds(Writer& writer)
+void writeSounds(Writer &writer)
 {
     writer.bytes(QStringLiteral("sounds/click.wav"), wave(click()));
     writer.bytes(QStringLiteral("sounds/About.wav"), wave(chime()));

@@ -21,7 +21,7 @@ constexpr int kTextLeft = 214;
 
 const QColor kOutline(28, 28, 34);
 
-QLinearGradient vertical(qreal top, qreal bottom, const QColor& from, const QColor& to)
+QLinearGradient vertical(qreal top, qreal bottom, const QColor &from, const QColor &to)
 {
     QLinearGradient gradient(QPointF(0.0, top), QPointF(0.0, bottom));
     gradient.setColorAt(0.0, from);
@@ -29,7 +29,7 @@ QLinearGradient vertical(qreal top, qreal bottom, const QColor& from, const QCol
     return gradient;
 }
 
-void paintBackground(QPainter& p)
+void paintBackground(QPainter &p)
 {
     const QRect all(QPoint(0, 0), kSplashSize);
     p.fillRect(all, vertical(0, kFloorY, QColor(38, 44, 58), QColor(78, 82, 92)));
@@ -54,7 +54,7 @@ void paintBackground(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing);
 }
 
-void paintDesk(QPainter& p)
+void paintDesk(QPainter &p)
 {
     const QColor woodLight(196, 140, 84);
     const QColor woodDark(130, 80, 40);
@@ -65,8 +65,10 @@ void paintDesk(QPainter& p)
     p.setBrush(vertical(pedestal.top(), pedestal.bottom(), woodLight, woodDark));
     p.drawRect(pedestal);
     for (int i = 0; i < 2; ++i) {
-        const QRectF drawer(pedestal.left() + 5.0, pedestal.top() + 5.0 + i * 22.0, pedestal.width() - 10.0, 18.0);
-        p.setBrush(vertical(drawer.top(), drawer.bottom(), woodLight.lighter(110), woodLight.darker(110)));
+        const QRectF drawer(pedestal.left() + 5.0, pedestal.top() + 5.0 + i * 22.0,
+                            pedestal.width() - 10.0, 18.0);
+        p.setBrush(
+            vertical(drawer.top(), drawer.bottom(), woodLight.lighter(110), woodLight.darker(110)));
         p.drawRect(drawer);
         p.setBrush(QColor(220, 200, 120));
         p.drawRect(QRectF(drawer.center().x() - 7.0, drawer.center().y() - 1.5, 14.0, 3.0));
@@ -79,14 +81,14 @@ void paintDesk(QPainter& p)
     p.drawRect(QRectF(20.5, 168.5, 160.0, 9.0));
 }
 
-void paintMonitor(QPainter& p)
+void paintMonitor(QPainter &p)
 {
     const QColor beige(222, 216, 196);
     const QColor beigeDark(170, 164, 146);
     p.setPen(outlinePen(kOutline, kLine));
 
     p.setBrush(vertical(160.5, 168.5, beige, beigeDark));
-    p.drawRect(QRectF(72.5, 160.5, 40.0, 8.0));  // foot
+    p.drawRect(QRectF(72.5, 160.5, 40.0, 8.0)); // foot
     const QRectF body(46.5, 88.5, 92.0, 72.0);
     p.setBrush(vertical(body.top(), body.bottom(), beige.lighter(106), beigeDark));
     p.drawRoundedRect(body, 4.0, 4.0);
@@ -97,7 +99,8 @@ void paintMonitor(QPainter& p)
 
     // A neat desktop: a short column of icons and a task bar.
     p.setPen(Qt::NoPen);
-    const QColor iconColours[] = {QColor(250, 220, 90), QColor(230, 230, 230), QColor(120, 200, 255)};
+    const QColor iconColours[] = {QColor(250, 220, 90), QColor(230, 230, 230),
+                                  QColor(120, 200, 255)};
     for (int i = 0; i < 3; ++i) {
         p.setBrush(iconColours[i]);
         p.drawRect(QRectF(59.0, 100.0 + i * 13.0, 7.0, 6.0));
@@ -110,10 +113,10 @@ void paintMonitor(QPainter& p)
     p.drawRect(QRectF(57.0, 144.5, 12.0, 3.0));
 
     p.setBrush(QColor(80, 200, 80));
-    p.drawEllipse(QPointF(130.0, 155.0), 1.8, 1.8);  // power light
+    p.drawEllipse(QPointF(130.0, 155.0), 1.8, 1.8); // power light
 }
 
-void paintTray(QPainter& p)
+void paintTray(QPainter &p)
 {
     // A squared-off stack of paper and a pen holder beside the screen.
     p.setPen(outlinePen(kOutline, kLine));
@@ -129,11 +132,12 @@ void paintTray(QPainter& p)
     p.drawLine(QPointF(148.5, 154.0), QPointF(151.0, 145.0));
 }
 
-void paintBin(QPainter& p)
+void paintBin(QPainter &p)
 {
     const QRectF rim(182.5, 192.5, 26.0, 4.0);
     const qreal bottom = kFloorY + 0.5;
-    const QPolygonF basket{QPointF(rim.left() + 1.0, rim.bottom()), QPointF(rim.right() - 1.0, rim.bottom()),
+    const QPolygonF basket{QPointF(rim.left() + 1.0, rim.bottom()),
+                           QPointF(rim.right() - 1.0, rim.bottom()),
                            QPointF(rim.right() - 4.0, bottom), QPointF(rim.left() + 4.0, bottom)};
     p.setPen(outlinePen(kOutline, kLine));
     QLinearGradient mesh(QPointF(rim.left(), 0.0), QPointF(rim.right(), 0.0));
@@ -159,23 +163,25 @@ void paintBin(QPainter& p)
     p.drawEllipse(QPointF(199.0, 190.0), 4.0, 3.0);
 }
 
-void paintSparkles(QPainter& p)
+void paintSparkles(QPainter &p)
 {
-    struct Glint {
+    struct Glint
+    {
         QPointF centre;
         qreal radius;
         QColor colour;
     };
     const Glint glints[] = {
-        {{152.0, 82.0}, 9.0, QColor(255, 230, 120)},   {{168.0, 104.0}, 5.0, QColor(200, 230, 255)},
-        {{34.0, 92.0}, 6.0, QColor(200, 230, 255)},    {{86.0, 212.0}, 6.0, QColor(255, 230, 120)},
+        {{152.0, 82.0}, 9.0, QColor(255, 230, 120)},  {{168.0, 104.0}, 5.0, QColor(200, 230, 255)},
+        {{34.0, 92.0}, 6.0, QColor(200, 230, 255)},   {{86.0, 212.0}, 6.0, QColor(255, 230, 120)},
         {{196.0, 172.0}, 5.0, QColor(200, 230, 255)},
     };
-    for (const Glint& glint : glints)
+    for (const Glint &glint : glints)
         shapes::sparkle(p, glint.centre, glint.radius, glint.colour);
 }
 
-void paintShadowedText(QPainter& p, const QFont& font, QPoint baseline, const QString& text, const QColor& colour)
+void paintShadowedText(QPainter &p, const QFont &font, QPoint baseline, const QString &text,
+                       const QColor &colour)
 {
     p.setFont(font);
     p.setPen(QColor(0, 0, 0, 150));
@@ -184,12 +190,12 @@ void paintShadowedText(QPainter& p, const QFont& font, QPoint baseline, const QS
     p.drawText(baseline, text);
 }
 
-void paintTitle(QPainter& p)
+void paintTitle(QPainter &p)
 {
     paintShadowedText(p, uiFont(30, QFont::Bold), QPoint(kTextLeft, 80), QStringLiteral("Helvane"),
                       QColor(170, 200, 240));
-    paintShadowedText(p, uiFont(46, QFont::Bold), QPoint(kTextLeft - 2, 128), QStringLiteral("Purgely"),
-                      Qt::white);
+    paintShadowedText(p, uiFont(46, QFont::Bold), QPoint(kTextLeft - 2, 128),
+                      QStringLiteral("Purgely"), Qt::white);
 
     // An accent rule in the colours of a classic title bar.
     QLinearGradient bar(QPointF(kTextLeft, 0.0), QPointF(kSplashSize.width() - 16.0, 0.0));
@@ -197,19 +203,20 @@ void paintTitle(QPainter& p)
     bar.setColorAt(1.0, QColor(16, 132, 208));
     p.fillRect(QRectF(kTextLeft, 140.0, kSplashSize.width() - 16.0 - kTextLeft, 4.0), bar);
 
-    paintShadowedText(p, uiFont(15), QPoint(kTextLeft, 166), QStringLiteral("Desktop clean-up utility"),
-                      QColor(225, 225, 230));
+    paintShadowedText(p, uiFont(15), QPoint(kTextLeft, 166),
+                      QStringLiteral("Desktop clean-up utility"), QColor(225, 225, 230));
 
     const QFont small = uiFont(12);
     const QString version =
         QStringLiteral("Version %1.%2").arg(PURGELY_VERSION_MAJOR).arg(PURGELY_VERSION_MINOR);
     const int width = QFontMetrics(small).horizontalAdvance(version);
-    paintShadowedText(p, small, QPoint(kSplashSize.width() - 16 - width, 248), version, QColor(190, 190, 196));
+    paintShadowedText(p, small, QPoint(kSplashSize.width() - 16 - width, 248), version,
+                      QColor(190, 190, 196));
 }
 
 } // namespace
 
-void writeSplash(Writer& writer)
+void writeSplash(Writer &writer)
 {
     QImage image = canvas(kSplashSize, Qt::black);
     QPainter p(&image);
@@ -223,7 +230,8 @@ void writeSplash(Writer& writer)
     paintSparkles(p);
     paintTitle(p);
     p.end();
-    writer.image(QStringLiteral("images/splash.bmp"), image.convertToFormat(QImage::Format_RGB888), "BMP");
+    writer.image(QStringLiteral("images/splash.bmp"), image.convertToFormat(QImage::Format_RGB888),
+                 "BMP");
 }
 
 } // namespace artwork

@@ -15,21 +15,22 @@
 namespace artwork {
 namespace {
 
-constexpr int kSymbolSize = 24;  // symbols are painted into a 24 x 24 box
+constexpr int kSymbolSize = 24; // symbols are painted into a 24 x 24 box
 constexpr int kSymbolTop = 3;
 constexpr int kLabelPixelSize = 10;
 constexpr int kLabelBottomMargin = 3;
 
-using SymbolPainter = void (*)(QPainter&);
+using SymbolPainter = void (*)(QPainter &);
 
-struct ToolButton {
-    const char* stem;
+struct ToolButton
+{
+    const char *stem;
     QSize size;
-    const char* label;
+    const char *label;
     SymbolPainter symbol;
 };
 
-void exitSymbol(QPainter& p)
+void exitSymbol(QPainter &p)
 {
     QRadialGradient red(QPointF(9.0, 8.0), 15.0);
     red.setColorAt(0.0, QColor(255, 120, 105));
@@ -44,7 +45,7 @@ void exitSymbol(QPainter& p)
     p.drawLine(QPointF(16.5, 7.5), QPointF(7.5, 16.5));
 }
 
-void continueSymbol(QPainter& p)
+void continueSymbol(QPainter &p)
 {
     shapes::page(p, QRectF(1.5, 0.5, 15.0, 20.0), 5.0, 1.0);
     shapes::textLines(p, QPointF(4.0, 7.0), 8.0, 3.0, 3, 1.0, QColor(120, 120, 140));
@@ -54,12 +55,12 @@ void continueSymbol(QPainter& p)
     shapes::arrowRight(p, QRectF(10.5, 15.5, 13.0, 8.0), green, darkGreen, 1.0);
 }
 
-void optionsSymbol(QPainter& p)
+void optionsSymbol(QPainter &p)
 {
     shapes::folder(p, QRectF(1.5, 3.5, 21.0, 17.0), 1.0);
 }
 
-void aboutSymbol(QPainter& p)
+void aboutSymbol(QPainter &p)
 {
     shapes::globe(p, QPointF(9.5, 9.5), 8.5, 1.0);
 
@@ -73,7 +74,7 @@ void aboutSymbol(QPainter& p)
     p.drawArc(QRectF(lens.x() - 3.5, lens.y() - 3.5, 7.0, 7.0), 100 * 16, 70 * 16);
 }
 
-void helpSymbol(QPainter& p)
+void helpSymbol(QPainter &p)
 {
     QPainterPath mark;
     mark.addText(QPointF(0.0, 0.0), uiFont(28, QFont::Bold), QStringLiteral("?"));
@@ -92,7 +93,7 @@ void helpSymbol(QPainter& p)
     p.drawPath(mark);
 }
 
-void checkSymbol(QPainter& p)
+void checkSymbol(QPainter &p)
 {
     QPainterPath tick;
     tick.moveTo(4.0, 12.5);
@@ -101,7 +102,7 @@ void checkSymbol(QPainter& p)
     shapes::doubleStroke(p, tick, 3.5, QColor(40, 190, 40), QColor(0, 90, 0), 1.0);
 }
 
-void uncheckSymbol(QPainter& p)
+void uncheckSymbol(QPainter &p)
 {
     QPainterPath cross;
     cross.moveTo(5.5, 5.5);
@@ -122,7 +123,7 @@ const ToolButton kButtons[] = {
 };
 
 // Symbol and label on a transparent layer; both faces are built from it.
-QImage artworkLayer(const ToolButton& button)
+QImage artworkLayer(const ToolButton &button)
 {
     QImage layer = canvas(button.size);
     QPainter p(&layer);
@@ -146,7 +147,7 @@ QImage artworkLayer(const ToolButton& button)
     return layer;
 }
 
-QImage colourFace(const ToolButton& button, const QImage& layer)
+QImage colourFace(const ToolButton &button, const QImage &layer)
 {
     QImage face = canvas(button.size, kFace);
     QPainter p(&face);
@@ -155,24 +156,26 @@ QImage colourFace(const ToolButton& button, const QImage& layer)
     return face;
 }
 
-QImage greyFace(const ToolButton& button, const QImage& layer)
+QImage greyFace(const ToolButton &button, const QImage &layer)
 {
     QImage face = canvas(button.size, kFace);
     QPainter p(&face);
     p.drawImage(0, 0, greyscale(layer, 0.85));
     p.end();
-    return greyscale(face);  // settles blending rounding: every pixel r == g == b
+    return greyscale(face); // settles blending rounding: every pixel r == g == b
 }
 
 } // namespace
 
-void writeToolbar(Writer& writer)
+void writeToolbar(Writer &writer)
 {
-    for (const ToolButton& button : kButtons) {
+    for (const ToolButton &button : kButtons) {
         const QImage layer = artworkLayer(button);
         const QString stem = QStringLiteral("images/toolbar/") + QString::fromLatin1(button.stem);
-        writer.image(stem + QStringLiteral(".png"), colourFace(button, layer).convertToFormat(QImage::Format_RGB32));
-        writer.image(stem + QStringLiteral("_bw.png"), greyFace(button, layer).convertToFormat(QImage::Format_RGB32));
+        writer.image(stem + QStringLiteral(".png"),
+                     colourFace(button, layer).convertToFormat(QImage::Format_RGB32));
+        writer.image(stem + QStringLiteral("_bw.png"),
+                     greyFace(button, layer).convertToFormat(QImage::Format_RGB32));
     }
 }
 

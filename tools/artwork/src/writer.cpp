@@ -7,17 +7,14 @@
 
 namespace artwork {
 
-Writer::Writer(const QString& root)
-    : m_root(root)
-{
-}
+Writer::Writer(const QString &root) : m_root(root) {}
 
-QString Writer::absolutePath(const QString& relativePath) const
+QString Writer::absolutePath(const QString &relativePath) const
 {
     return m_root.filePath(relativePath);
 }
 
-QString Writer::prepare(const QString& relativePath)
+QString Writer::prepare(const QString &relativePath)
 {
     const QString path = absolutePath(relativePath);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -26,7 +23,7 @@ QString Writer::prepare(const QString& relativePath)
     return path;
 }
 
-void Writer::image(const QString& relativePath, const QImage& image, const char* format)
+void Writer::image(const QString &relativePath, const QImage &image, const char *format)
 {
     const QString path = prepare(relativePath);
     if (!image.save(path, format))
@@ -34,7 +31,7 @@ void Writer::image(const QString& relativePath, const QImage& image, const char*
     m_pictures.append({relativePath, image});
 }
 
-void Writer::bytes(const QString& relativePath, const QByteArray& data)
+void Writer::bytes(const QString &relativePath, const QByteArray &data)
 {
     const QString path = prepare(relativePath);
     QFile file(path);
