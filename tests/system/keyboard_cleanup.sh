@@ -13,26 +13,6 @@ command -v xdotool >/dev/null || sys_fail "xdotool is not installed"
 MAIN_TITLE="Helvane Purgely™"
 PROGRESS_TITLE="Progress..."
 
-window_id() {
-  "$SYS_XWIN" wait-title "$1" 20000 || sys_fail "no window titled '$1'"
-}
-
-has_focus() {
-  local focused
-  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  [ "$focused" -eq "$(($1))" ]
-}
-
-# Keys go where the keyboard focus is: wait until that is the window titled
-# so, then send them.
-keys_to() {
-  local title=$1 id
-  shift
-  id=$(window_id "$title")
-  sys_poll 10000 has_focus "$id" || sys_fail "'$title' never got the keyboard focus"
-  xdotool "$@" || sys_fail "xdotool $* failed"
-}
-
 sys_setup "$2"
 sys_start_app "$1"
 RECORD="$SYS_TMP/run/launched.txt"

@@ -9,6 +9,8 @@
 #   sys_close TITLE                asks that window to close (WM_DELETE_WINDOW)
 #   sys_wait_exit [MS]             the program ended; its status in SYS_APP_STATUS
 #   sys_fail MESSAGE               ends the test as failed
+#   window_id TITLE                the id of the mapped window with that title
+#   keys_to TITLE XDOTOOL-ARGS...  sends keys once that window has the focus
 
 SYS_TMP=""
 SYS_XVFB_PID=""
@@ -114,4 +116,25 @@ sys_wait_exit() {
   wait "$SYS_APP_PID"
   SYS_APP_STATUS=$?
   SYS_APP_PID=""
+}
+
+# The id of the mapped window with this title; fails the test after 20 s.
+window_id() {
+  "$SYS_XWIN" wait-title "$1" 20000 || sys_fail "no window titled '$1'"
+}
+
+has_focus() {
+  local focused
+  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$focused" -eq "$(($1))" ]
+}
+
+# Keys go where the keyboard focus is: wait until that is the window titled
+# so, then send them.
+keys_to() {
+  local title=$1 id
+  shift
+  id=$(window_id "$title")
+  sys_poll 10000 has_focus "$id" || sys_fail "'$title' never got the keyboard focus"
+  xdotool "$@" || sys_fail "xdotool $* failed"
 }

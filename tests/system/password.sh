@@ -17,10 +17,6 @@ GATE_TITLE="Enter Your Password!"
 PASSWORD="Sesame42"
 WRONG="Sesame43"
 
-window_id() {
-  "$SYS_XWIN" wait-title "$1" 20000 || sys_fail "no window titled '$1'"
-}
-
 # The top-left corner of a window's client area on the screen. There is no
 # window manager, so it is where the program placed it.
 window_origin() {
@@ -36,22 +32,6 @@ click_at() {
   local x=$(($1 + $3 + $5 / 2)) y=$(($2 + $4 + $6 / 2))
   xdotool mousemove "$x" "$y" mousemove_relative 1 1 mousemove "$x" "$y" click 1 ||
     sys_fail "xdotool could not click at $x,$y"
-}
-
-has_focus() {
-  local focused
-  focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  [ "$focused" -eq "$(($1))" ]
-}
-
-# Keys go where the keyboard focus is: wait until that is the window titled
-# so, then send them.
-keys_to() {
-  local title=$1 id
-  shift
-  id=$(window_id "$title")
-  sys_poll 10000 has_focus "$id" || sys_fail "'$title' never got the keyboard focus"
-  xdotool "$@" || sys_fail "xdotool $* failed"
 }
 
 # Answers the message box titled so with Enter, after checking it is there.
