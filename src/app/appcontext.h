@@ -8,6 +8,7 @@ class MessageBoxes;
 class ProgramExit;
 class Launcher;
 class SoundPlayer;
+class SystemInfo;
 
 // What every window works with: the other windows, the settings and the
 // platform services. The program builds one; tests build one of stand-ins.
@@ -19,6 +20,7 @@ struct AppContext
     ProgramExit &exit;
     Launcher &launcher;
     SoundPlayer &sound;
+    SystemInfo &system;
 };
 
 } // namespace purgely

@@ -6,6 +6,7 @@
 #include "platform/programexit.h"
 #include "platform/settingsbacking.h"
 #include "platform/sound.h"
+#include "platform/systeminfo.h"
 #include "platform/windowregistry.h"
 #include "startup/settingsstore.h"
 
@@ -28,8 +29,9 @@ private:
     ProcessExit m_exit;
     ProcessLauncher m_launcher;
     SystemSoundPlayer m_sound;
+    OsSystemInfo m_system;
     WindowRegistry m_windows;
-    AppContext m_context{m_windows, m_settings, m_messages, m_exit, m_launcher, m_sound};
+    AppContext m_context{m_windows, m_settings, m_messages, m_exit, m_launcher, m_sound, m_system};
 };
 
 } // namespace purgely

@@ -2,6 +2,8 @@
 
 #include "app/appcontext.h"
 #include "finder/finderwindow.h"
+#include "info/aboutwindow.h"
+#include "info/helpwindow.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
@@ -30,6 +32,8 @@ void registerWindows(AppContext &context)
     add<OptionsDialog>(context);
     add<PasswordDialog>(context);
     add<ProgressDialog>(context);
+    add<AboutWindow>(context);
+    add<HelpWindow>(context);
     add<FinderWindow>(context);
 }
 

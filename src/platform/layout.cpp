@@ -26,16 +26,17 @@ void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientA
     } else {
         // A tool window stays out of the taskbar; a plain one is listed there.
         flags = frame.inTaskbar ? Qt::Window : Qt::Tool;
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (frame.closeBox)
-            flags |= Qt::WindowCloseButtonHint;
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (frame.minimizeButton)
             flags |= Qt::WindowMinimizeButtonHint;
     }
     window->setWindowFlags(flags);
     window->setFont(arialFont());
     window->setGeometry(clientArea);
-    window->setFixedSize(clientArea.size());
+    if (frame.border != Border::Sizable)
+        window->setFixedSize(clientArea.size());
 }
 
 } // namespace purgely

@@ -29,14 +29,15 @@ enum class Border
 {
     None,
     FixedSingle,
-    FixedDialog
+    FixedDialog,
+    Sizable
 };
 
 struct WindowFrame
 {
     Border border = Border::FixedSingle;
     bool minimizeButton = false;
-    bool closeBox = true;
+    bool closeBox = true; // with the system menu: the control box
     bool inTaskbar = false;
 };
 

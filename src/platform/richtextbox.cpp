@@ -1,5 +1,7 @@
 #include "richtextbox.h"
 
+#include "rtfreader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
@@ -10,7 +12,9 @@ namespace {
 
 QString decodeText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless, so that a sequence cut off at the end counts as an error
+    // instead of being held back for bytes that never come.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8(bytes);
     // Older batch files are in a single-byte code page, not UTF-8.
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
@@ -24,17 +28,6 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
-RichTextBox::RtfReader &RichTextBox::rtfReader()
-{
-    static RtfReader reader;
-    return reader;
-}
-
-void RichTextBox::setRtfReader(RtfReader reader)
-{
-    rtfReader() = std::move(reader);
-}
-
 QString RichTextBox::loadFile(const QString &fileName)
 {
     QFile file(QDir::current().filePath(fileName));
@@ -44,14 +37,22 @@ QString RichTextBox::loadFile(const QString &fileName)
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
 
-    if (bytes.startsWith("{\\rtf") && rtfReader()) {
-        QTextDocument parsed;
-        if (rtfReader()(bytes, parsed)) {
-            document()->setHtml(parsed.toHtml());
-            return {};
-        }
+    if (!isRtf(bytes)) {
+        setPlainText(decodeText(bytes));
+        return {};
     }
-    setPlainText(decodeText(bytes));
+    // Built apart from the box, so that the box lays it out once, not at
+    // every paragraph.
+    auto *laidOut = new QTextDocument(this);
+    laidOut->setDefaultFont(document()->defaultFont());
+    readRtf(bytes, *laidOut);
+    // The box's first document belongs to Qt, which deletes it when it is
+    // replaced; the ones made here belong to the box.
+    QTextDocument *shown = document();
+    const bool ownShown = shown->parent() == this;
+    setDocument(laidOut);
+    if (ownShown)
+        delete shown;
     return {};
 }
 

@@ -258,6 +258,8 @@ void TestMainWindow::continueOpens_data()
     QTest::newRow("selected items") << 2 << QList<int>{5} << true;
     // Delete all needs no tick: it has its own item.
     QTest::newRow("delete all") << 1 << QList<int>{} << true;
+    // Search drives opens the finder, never a clean-up run.
+    QTest::newRow("search drives") << 3 << QList<int>{} << false;
 }
 
 void TestMainWindow::continueOpens()
@@ -279,6 +281,10 @@ void TestMainWindow::continueOpens()
     QCOMPARE(progress != nullptr, progressOpens);
     if (progressOpens)
         QVERIFY(progress->isVisible());
+    AppWindow *finder = app.windows.loadedWindow(QStringLiteral("TempFinder"));
+    QCOMPARE(finder != nullptr, !progressOpens);
+    if (finder)
+        QVERIFY(finder->isVisible());
     QVERIFY(app.launcher.launched.isEmpty());
 }
 

@@ -140,21 +140,25 @@ void TestToolbar::clickSound_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("sound");
+    QTest::addColumn<QString>("opens"); // the window the click shows, if any
 
-    QTest::newRow("Exit") << "imgExit" << true;
+    QTest::newRow("Exit") << "imgExit" << true << "";
     // Continue with nothing ticked ends in its error message, still after
     // the click; and Continue sounds it itself, so once is the point.
-    QTest::newRow("Continue") << "imgContinue" << true;
-    QTest::newRow("Advanced") << "imgAdvanced" << true;
+    QTest::newRow("Continue") << "imgContinue" << true << "";
+    QTest::newRow("Advanced") << "imgAdvanced" << true << "Options";
+    QTest::newRow("About") << "imgAbout" << true << "About";
+    QTest::newRow("Help") << "imgHelp" << true << "Help";
     // Silent, even though they change the boxes.
-    QTest::newRow("Check") << "imgCheck" << false;
-    QTest::newRow("Uncheck") << "imgUncheck" << false;
+    QTest::newRow("Check") << "imgCheck" << false << "";
+    QTest::newRow("Uncheck") << "imgUncheck" << false << "";
 }
 
 void TestToolbar::clickSound()
 {
     QFETCH(QString, button);
     QFETCH(bool, sound);
+    QFETCH(QString, opens);
 
     TestApp app;
     MainWindow *main = openMain(app);
@@ -163,8 +167,17 @@ void TestToolbar::clickSound()
 
     clickButton(main, button);
 
-    const QStringList expected = sound ? QStringList{QStringLiteral("click.wav")} : QStringList{};
-    QCOMPARE(app.sound.played, expected);
+    // The About window plays its own sound as it becomes active; the click
+    // comes first and only once.
+    QCOMPARE(app.sound.played.count(QStringLiteral("click.wav")), sound ? 1 : 0);
+    if (sound)
+        QCOMPARE(app.sound.played.value(0), QStringLiteral("click.wav"));
+    else
+        QVERIFY(app.sound.played.isEmpty());
+    if (!opens.isEmpty()) {
+        AppWindow *shown = app.windows.loadedWindow(opens);
+        QVERIFY2(shown && shown->isVisible(), qPrintable(opens));
+    }
     if (button == QLatin1String("imgCheck"))
         QCOMPARE(ticks(main), QStringLiteral("111111111"));
     if (button == QLatin1String("imgUncheck"))
@@ -238,7 +251,8 @@ void TestToolbar::missingClickSoundChangesNothing()
     TestApp app;
     SystemSoundPlayer realSound;
     WindowRegistry windows;
-    AppContext context{windows, app.settings, app.messages, app.exit, app.launcher, realSound};
+    AppContext context{windows,      app.settings, app.messages, app.exit,
+                       app.launcher, realSound,    app.system};
     registerWindows(context);
     windows.show(QStringLiteral("Main"));
     auto *main = windows.get<MainWindow>();

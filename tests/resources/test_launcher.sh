@@ -11,6 +11,7 @@ mkdir -p "$program_dir"
 printf 'delivered\n' > "$program_dir/2.bat"
 printf 'library\n' > "$program_dir/purgely-lib.sh"
 printf 'RIFF' > "$program_dir/click.wav"
+printf '{\\rtf1 guide 1}' > "$program_dir/Purgely.rtf"
 # A stand-in for the program that records where and how it was started.
 cat > "$program_dir/purgely" <<STUB
 #!/bin/sh
@@ -39,4 +40,15 @@ rm "$user_dir/click.wav"
 [ "$(cat "$user_dir/purgely-lib.sh")" = "library edited by the user" ] ||
   fail "user's script library overwritten"
 [ -f "$user_dir/click.wav" ] || fail "a missing file is not copied again"
+
+# The manual follows the program: a newer delivered one replaces the copy, an
+# older one does not.
+printf '{\\rtf1 guide 2}' > "$program_dir/Purgely.rtf"
+touch -d '2 minutes ago' "$user_dir/Purgely.rtf"
+"$launcher"
+[ "$(cat "$user_dir/Purgely.rtf")" = '{\rtf1 guide 2}' ] || fail "newer manual not delivered"
+printf 'kept' > "$user_dir/Purgely.rtf"
+touch -d '2 minutes ago' "$program_dir/Purgely.rtf"
+"$launcher"
+[ "$(cat "$user_dir/Purgely.rtf")" = kept ] || fail "an older manual replaced a newer copy"
 echo "launcher: 1 passed, 0 failed"

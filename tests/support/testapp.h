@@ -3,13 +3,38 @@
 #include "app/appcontext.h"
 #include "platform/appwindow.h"
 #include "platform/settingsbacking.h"
+#include "platform/systeminfo.h"
 #include "platform/windowregistry.h"
 #include "startup/settingsstore.h"
 #include "support/fakes.h"
 
 #include <QString>
 
+#include <functional>
+
 namespace purgely::test {
+
+// Answers the system questions with records the test sets, and counts them.
+class ScriptedSystemInfo final : public SystemInfo
+{
+public:
+    std::optional<VersionRecord> version() override
+    {
+        ++queries;
+        if (whileQuerying)
+            whileQuerying();
+        return versionAnswer;
+    }
+    ProcessorRecord processor() override { return processorAnswer; }
+    MemoryRecord memory() override { return memoryAnswer; }
+
+    std::optional<VersionRecord> versionAnswer = VersionRecord{6, 1, 0, PlatformId::Linux};
+    ProcessorRecord processorAnswer{8664, QStringLiteral("Test Processor")};
+    MemoryRecord memoryAnswer{8ull << 30, 4ull << 30, 128ull << 40, 127ull << 40};
+    int queries = 0;
+    // Runs at each version question, while the window asks.
+    std::function<void()> whileQuerying;
+};
 
 // The program's windows on stand-in services, with the real registry and the
 // real settings store in the test's own settings folder. Every window of the
@@ -39,8 +64,9 @@ public:
     RecordingExit exit;
     RecordingLauncher launcher;
     RecordingSound sound;
+    ScriptedSystemInfo system;
     WindowRegistry windows;
-    AppContext context{windows, settings, messages, exit, launcher, sound};
+    AppContext context{windows, settings, messages, exit, launcher, sound, system};
 };
 
 } // namespace purgely::test

@@ -36,7 +36,7 @@ copied_entry() {
   xdotool key --clearmodifiers ctrl+c || sys_fail "xdotool could not press Ctrl+C"
   local text
   for _ in 1 2 3 4 5 6 7 8 9 10; do
-    text=$("$SYS_XWIN" clipboard 2000) && [ -n "$text" ] && break
+    text=$("$SYS_XWIN" selection CLIPBOARD 2000) && [ -n "$text" ] && break
     sleep 0.1
   done
   echo "$text"

@@ -6,7 +6,9 @@
 //   xwin wait-gone TITLE TIMEOUT_MS    waits until no mapped window has it
 //   xwin close TITLE                   sends WM_DELETE_WINDOW, as a close box
 //                                      does, to every mapped window with it
-//   xwin clipboard TIMEOUT_MS          prints the text on the clipboard
+//   xwin selection NAME TIMEOUT_MS     prints the text of a selection, PRIMARY
+//                                      (what is selected with the mouse) or
+//                                      CLIPBOARD (what was copied)
 //
 // Exit status 0 on success, 1 on a timeout or when no window matched, 2 on a
 // usage or display error.
@@ -142,50 +144,55 @@ int closeWindows(Display *display, const std::string &title)
     return found.empty() ? 1 : 0;
 }
 
-// Asks the clipboard's owner for its text as UTF-8 and prints it.
-int printClipboard(Display *display, long timeoutMs)
+// Asks the selection's owner for its text as UTF-8 and prints it.
+int printSelection(Display *display, const std::string &name, long timeoutMs)
 {
-    const Window window =
-        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom selection = XInternAtom(display, name.c_str(), False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom property = XInternAtom(display, "XWIN_CLIPBOARD", False);
-    XConvertSelection(display, clipboard, utf8, property, window, CurrentTime);
+    const Atom target = XInternAtom(display, "XWIN_SELECTION", False);
+    const Window requestor =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(display, selection, utf8, target, requestor, CurrentTime);
     XFlush(display);
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < deadline) {
-        while (XPending(display)) {
+    int status = 1;
+    for (bool answered = false; !answered && Clock::now() < deadline;) {
+        while (!answered && XPending(display)) {
             XEvent event{};
             XNextEvent(display, &event);
             if (event.type != SelectionNotify)
                 continue;
+            answered = true;
             if (event.xselection.property == None)
-                return 1; // nobody owns the clipboard, or not as text
+                break; // nobody owns the selection, or it has no text
             Atom type = None;
             int format = 0;
             unsigned long count = 0;
             unsigned long after = 0;
             unsigned char *data = nullptr;
-            if (XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType,
-                                   &type, &format, &count, &after, &data) != Success)
-                return 1;
-            if (data) {
-                std::fwrite(data, 1, count, stdout);
+            if (XGetWindowProperty(display, requestor, target, 0, 1 << 24, True, AnyPropertyType,
+                                   &type, &format, &count, &after, &data) == Success &&
+                data) {
+                if (format == 8) {
+                    std::fwrite(data, 1, count, stdout);
+                    status = 0;
+                }
                 XFree(data);
             }
-            return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return 1;
+    XDestroyWindow(display, requestor);
+    return status;
 }
 
 int usage()
 {
     std::fputs("usage: xwin wait-title TITLE TIMEOUT_MS | wait-gone TITLE TIMEOUT_MS | "
-               "close TITLE | clipboard TIMEOUT_MS\n",
+               "close TITLE | selection PRIMARY|CLIPBOARD TIMEOUT_MS\n",
                stderr);
     return 2;
 }
@@ -199,8 +206,9 @@ int main(int argc, char *argv[])
     const std::string command = argv[1];
     const std::string title = argv[2];
     const bool waiting = command == "wait-title" || command == "wait-gone";
-    const bool known = waiting || command == "close" || command == "clipboard";
-    if (!known || (waiting && argc != 4) || (!waiting && argc != 3))
+    const bool selection = command == "selection";
+    if (((waiting || selection) && argc != 4) || (command == "close" && argc != 3) ||
+        (!waiting && !selection && command != "close"))
         return usage();
 
     Display *display = XOpenDisplay(nullptr);
@@ -211,11 +219,11 @@ int main(int argc, char *argv[])
     XSetErrorHandler(ignoreErrors);
 
     int status = 0;
-    if (command == "clipboard") {
-        status = printClipboard(display, std::strtol(argv[2], nullptr, 10));
-    } else if (waiting) {
+    if (waiting) {
         const long timeoutMs = std::strtol(argv[3], nullptr, 10);
         status = waitFor(display, title, timeoutMs, command == "wait-title") ? 0 : 1;
+    } else if (selection) {
+        status = printSelection(display, title, std::strtol(argv[3], nullptr, 10));
     } else {
         status = closeWindows(display, title);
     }

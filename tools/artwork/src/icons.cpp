@@ -105,6 +105,45 @@ void batchFilesIcon(QPainter& p, qreal line)
     shapes::gear(p, QPointF(23.5, 23.5), 7.5, 8, QColor(170, 182, 205), QColor(35, 40, 60), line);
 }
 
+// The About window's picture: this computer, with an information badge.
+void aboutIcon(QPainter& p, qreal line)
+{
+    const QRectF body(1.5, 2.5, 25.0, 19.0);
+    QLinearGradient casing(body.topLeft(), body.bottomLeft());
+    casing.setColorAt(0.0, QColor(236, 236, 240));
+    casing.setColorAt(1.0, QColor(168, 168, 178));
+    p.setPen(outlinePen(QColor(60, 60, 70), line));
+    p.setBrush(casing);
+    p.drawRoundedRect(body, 1.5, 1.5);
+
+    const QRectF screen(4.5, 5.5, 19.0, 13.0);
+    QLinearGradient glass(screen.topLeft(), screen.bottomRight());
+    glass.setColorAt(0.0, QColor(30, 70, 160));
+    glass.setColorAt(1.0, QColor(0, 20, 80));
+    p.setPen(outlinePen(QColor(40, 40, 50), line));
+    p.setBrush(glass);
+    p.drawRect(screen);
+    shapes::globe(p, QPointF(12.0, 12.0), 5.0, line);
+
+    p.setPen(outlinePen(QColor(60, 60, 70), line));
+    p.setBrush(QColor(150, 150, 160));
+    p.drawRect(QRectF(10.5, 21.5, 7.0, 3.0));
+    p.setBrush(casing);
+    p.drawRoundedRect(QRectF(5.5, 24.5, 17.0, 3.0), 1.0, 1.0);
+
+    const QPointF badge(24.5, 24.0);
+    QRadialGradient blue(badge - QPointF(2.0, 2.0), 9.0);
+    blue.setColorAt(0.0, QColor(120, 180, 255));
+    blue.setColorAt(1.0, QColor(0, 60, 180));
+    p.setPen(outlinePen(QColor(0, 30, 110), line));
+    p.setBrush(blue);
+    p.drawEllipse(badge, 6.5, 6.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(badge.x(), badge.y() - 3.3), 1.2, 1.2);
+    p.drawRoundedRect(QRectF(badge.x() - 1.1, badge.y() - 1.2, 2.2, 5.4), 0.6, 0.6);
+}
+
 // A folder searched through a magnifying glass: the temporary-file finder.
 void finderIcon(QPainter& p, qreal line)
 {
@@ -139,6 +178,7 @@ const Icon kIcons[] = {
     {"diskettes.png", 32, diskettesIcon},
     {"program-options.png", 32, programOptionsIcon},
     {"batch-files.png", 32, batchFilesIcon},
+    {"about.png", 32, aboutIcon},
     {"finder.png", 32, finderIcon},
 };
 

@@ -201,7 +201,8 @@ void paintTitle(QPainter& p)
                       QColor(225, 225, 230));
 
     const QFont small = uiFont(12);
-    const QString version = QStringLiteral("Version 1.0");
+    const QString version =
+        QStringLiteral("Version %1.%2").arg(PURGELY_VERSION_MAJOR).arg(PURGELY_VERSION_MINOR);
     const int width = QFontMetrics(small).horizontalAdvance(version);
     paintShadowedText(p, small, QPoint(kSplashSize.width() - 16 - width, 248), version, QColor(190, 190, 196));
 }

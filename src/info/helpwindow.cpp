@@ -1,0 +1,34 @@
+#include "info/helpwindow.h"
+
+#include "app/appcontext.h"
+#include "platform/layout.h"
+#include "platform/richtextbox.h"
+
+#include <QDir>
+
+namespace purgely {
+
+HelpWindow::HelpWindow(AppContext &context) : AppWindow(context.windows, QString::fromLatin1(Name))
+{
+    placeWindow(this, WindowFrame{Border::FixedSingle}, twipsRect(1155, 1695, 7575, 4560));
+    setWindowTitle(tr("Help Files for Purgely"));
+
+    // Reaches 15 twips past the right and bottom edges, so that its own
+    // border there falls outside the window.
+    m_documentBox = placeControl(new RichTextBox(this), "RichTextBox1", 0, 15, 7590, 4575);
+    m_documentBox->document()->setDefaultFont(arialFont(8.5));
+    m_documentBox->setReadOnly(true);
+}
+
+void HelpWindow::loadWindow()
+{
+    const QString file = QString::fromLatin1(DocumentFile);
+    const QString failure = m_documentBox->loadFile(file);
+    if (!failure.isEmpty()) {
+        m_documentBox->setPlainText(
+            tr("The help document \"%1\" could not be read from %2: %3.")
+                .arg(file, QDir::toNativeSeparators(QDir::currentPath()), failure));
+    }
+}
+
+} // namespace purgely
