@@ -51,6 +51,7 @@ touch "$TREE/a/x.tmp" "$TREE/B/y.TMP" "$TREE/z.old" "$TREE/B/keep.txt" "$TREE/.h
 (
   cd "$TREE" && exec env XDG_CONFIG_HOME="$SYS_TMP/config" QT_QPA_PLATFORM=xcb "$1"
 ) >"$SYS_TMP/app.log" 2>&1 &
+# shellcheck disable=SC2034 # lib.sh stops and waits for it
 SYS_APP_PID=$!
 
 read -r MAIN_X MAIN_Y < <(window_origin "$MAIN_TITLE")
@@ -58,7 +59,7 @@ read -r MAIN_X MAIN_Y < <(window_origin "$MAIN_TITLE")
 click_at "$MAIN_X" "$MAIN_Y" 55 174 16 41
 
 opened=no
-for attempt in 1 2 3 4 5; do
+for _ in 1 2 3 4 5; do
   click_at "$MAIN_X" "$MAIN_Y" 62 5 50 44 # Continue
   if "$SYS_XWIN" wait-title "$FINDER_TITLE" 2000 >/dev/null; then
     opened=yes
