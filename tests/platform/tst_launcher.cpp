@@ -16,9 +16,9 @@ namespace {
 // "dir" or "unreadable".
 void layOut(const QDir &root, const QStringList &files)
 {
-    for (const QString &spec : files) {
-        const QString path = root.filePath(spec.section(QLatin1Char(':'), 0, 0));
-        const QString kind = spec.section(QLatin1Char(':'), 1);
+    for (const QString &entry : files) {
+        const QString path = root.filePath(entry.section(QLatin1Char(':'), 0, 0));
+        const QString kind = entry.section(QLatin1Char(':'), 1);
         QVERIFY(root.mkpath(QFileInfo(path).path()));
         if (kind == QLatin1String("dir")) {
             QVERIFY(root.mkpath(path));

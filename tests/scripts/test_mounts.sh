@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # File systems mounted inside what a script cleans are left whole, mount
 # point and all; trash folders on other mounted file systems are emptied when
-# the freedesktop.org trash specification's checks allow, and left otherwise.
+# the desktop trash rules allow (sticky .Trash, own .Trash-UID), and left
+# otherwise.
 # Needs root to mount; the mounts live in a mount namespace of the test's own.
 #
 #   test_mounts.sh SCRIPTS_DIR

@@ -1,13 +1,13 @@
 #!/bin/sh
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
-# Item "Recycle Bin Items": the user's trash, by the freedesktop.org trash
-# specification, for the user who runs it.
+# Item "Recycle Bin Items": the trash of the user who runs it, laid out as
+# freedesktop.org desktops keep it.
 set -eu
 LC_ALL=C
 export LC_ALL
 
 PURGE_TITLE="Trash"
-PURGE_HELP="Empties your trash, as the freedesktop.org trash specification lays it out:
+PURGE_HELP="Empties your trash, where freedesktop.org desktops keep it:
 \$XDG_DATA_HOME/Trash (~/.local/share/Trash by default) and, on every other
 mounted file system, \$top/.Trash/\$uid (only when \$top/.Trash is a real
 folder with the sticky bit, not a link) and \$top/.Trash-\$uid (only when it is
@@ -26,7 +26,7 @@ empty_trash() {
 }
 
 # A trash folder on another file system lies outside the home and temporary
-# folders; once it has passed the specification's checks it may be cleaned.
+# folders; once it has passed the trash checks above it may be cleaned.
 other_trash() {
   if [ -L "$1" ] || [ ! -d "$1" ]; then
     return 0
