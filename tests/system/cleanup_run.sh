@@ -15,24 +15,6 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 MAIN_TITLE="Helvane Purgely™"
 PROGRESS_TITLE="Progress..."
 
-# The top-left corner of a window's client area on the screen. There is no
-# window manager, so it is where the program placed it.
-window_origin() {
-  local id
-  id=$("$SYS_XWIN" wait-title "$1" 20000) || sys_fail "no window titled '$1'"
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$X $Y"
-}
-
-# Moves the pointer onto a control (origin, then left, top, width, height of
-# the control in pixels) and clicks its middle. The second small movement
-# makes sure movement over it is reported, as toolbar buttons need.
-click_at() {
-  local x=$(($1 + $3 + $5 / 2)) y=$(($2 + $4 + $6 / 2))
-  xdotool mousemove "$x" "$y" mousemove_relative 1 1 mousemove "$x" "$y" click 1 ||
-    sys_fail "xdotool could not click at $x,$y"
-}
-
 sys_setup "$2"
 sys_start_app "$1"
 read -r MAIN_X MAIN_Y < <(window_origin "$MAIN_TITLE")

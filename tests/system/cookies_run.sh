@@ -17,19 +17,6 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 MAIN_TITLE="Helvane Purgely™"
 PROGRESS_TITLE="Progress..."
 
-window_origin() {
-  local id
-  id=$("$SYS_XWIN" wait-title "$1" 20000) || sys_fail "no window titled '$1'"
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$X $Y"
-}
-
-click_at() {
-  local x=$(($1 + $3 + $5 / 2)) y=$(($2 + $4 + $6 / 2))
-  xdotool mousemove "$x" "$y" mousemove_relative 1 1 mousemove "$x" "$y" click 1 ||
-    sys_fail "xdotool could not click at $x,$y"
-}
-
 sys_setup "$2"
 chmod 755 "$SYS_TMP"
 PROGRAM=$1

@@ -16,21 +16,6 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 MAIN_TITLE="Helvane Purgely™"
 FINDER_TITLE="Find Temporary Files "
 
-window_origin() {
-  local id
-  id=$("$SYS_XWIN" wait-title "$1" 20000) || sys_fail "no window titled '$1'"
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  echo "$X $Y"
-}
-
-# Clicks the middle of a rectangle (left, top, width, height in pixels) of a
-# window whose client area starts at the origin given first.
-click_at() {
-  local x=$(($1 + $3 + $5 / 2)) y=$(($2 + $4 + $6 / 2))
-  xdotool mousemove "$x" "$y" mousemove_relative 1 1 mousemove "$x" "$y" click 1 ||
-    sys_fail "xdotool could not click at $x,$y"
-}
-
 # The found list's current entry, copied by Ctrl+C.
 copied_entry() {
   xdotool key --clearmodifiers ctrl+c || sys_fail "xdotool could not press Ctrl+C"

@@ -11,6 +11,8 @@
 #   sys_fail MESSAGE               ends the test as failed
 #   window_id TITLE                the id of the mapped window with that title
 #   keys_to TITLE XDOTOOL-ARGS...  sends keys once that window has the focus
+#   window_origin TITLE            the top-left corner of that window's client area
+#   click_at X Y LEFT TOP W H      clicks the middle of a control at that place
 
 SYS_TMP=""
 SYS_XVFB_PID=""
@@ -137,4 +139,21 @@ keys_to() {
   id=$(window_id "$title")
   sys_poll 10000 has_focus "$id" || sys_fail "'$title' never got the keyboard focus"
   xdotool "$@" || sys_fail "xdotool $* failed"
+}
+
+# The top-left corner of a window's client area on the screen. There is no
+# window manager, so it is where the program placed it.
+window_origin() {
+  local X Y WINDOW WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$(window_id "$1")")"
+  echo "$X $Y"
+}
+
+# Moves the pointer onto a control (origin, then left, top, width, height of
+# the control in pixels) and clicks its middle. The second small movement
+# makes sure movement over it is reported, as toolbar buttons need.
+click_at() {
+  local x=$(($1 + $3 + $5 / 2)) y=$(($2 + $4 + $6 / 2))
+  xdotool mousemove "$x" "$y" mousemove_relative 1 1 mousemove "$x" "$y" click 1 ||
+    sys_fail "xdotool could not click at $x,$y"
 }

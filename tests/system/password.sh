@@ -17,23 +17,6 @@ GATE_TITLE="Enter Your Password!"
 PASSWORD="Sesame42"
 WRONG="Sesame43"
 
-# The top-left corner of a window's client area on the screen. There is no
-# window manager, so it is where the program placed it.
-window_origin() {
-  local X Y WINDOW WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$(window_id "$1")")"
-  echo "$X $Y"
-}
-
-# Moves the pointer onto a control (origin, then left, top, width, height of
-# the control in pixels) and clicks its middle. The second small movement
-# makes sure movement over it is reported, as toolbar buttons need.
-click_at() {
-  local x=$(($1 + $3 + $5 / 2)) y=$(($2 + $4 + $6 / 2))
-  xdotool mousemove "$x" "$y" mousemove_relative 1 1 mousemove "$x" "$y" click 1 ||
-    sys_fail "xdotool could not click at $x,$y"
-}
-
 # Answers the message box titled so with Enter, after checking it is there.
 close_message() {
   keys_to "$1" key Return
