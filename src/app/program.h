@@ -1,15 +1,15 @@
 #pragma once
 
-#include "app/appcontext.h"
 #include "app/settingswarning.h"
+#include "core/settings/settingsbacking.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/messageboxes.h"
+#include "framework/windowregistry.h"
 #include "platform/launcher.h"
-#include "platform/messageboxes.h"
 #include "platform/programexit.h"
-#include "platform/settingsbacking.h"
 #include "platform/sound.h"
 #include "platform/systeminfo.h"
-#include "platform/windowregistry.h"
-#include "startup/settingsstore.h"
 
 namespace purgely {
 

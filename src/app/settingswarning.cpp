@@ -1,7 +1,7 @@
 #include "app/settingswarning.h"
 
-#include "platform/messageboxes.h"
-#include "startup/settingsstore.h"
+#include "core/settings/settingsstore.h"
+#include "framework/messageboxes.h"
 
 #include <QCoreApplication>
 

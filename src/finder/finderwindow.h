@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/windownames.h"
-#include "platform/appwindow.h"
-#include "platform/folderlisting.h"
+#include "core/fs/folderlisting.h"
+#include "framework/appwindow.h"
+#include "framework/windownames.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,16 +1,16 @@
 #include "info/aboutwindow.h"
 
-#include "app/appcontext.h"
+#include "core/systemsummary.h"
+#include "core/version.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/messageboxes.h"
+#include "framework/pointer.h"
 #include "info/clickarea.h"
-#include "info/systemsummary.h"
-#include "info/version.h"
-#include "platform/layout.h"
-#include "platform/messageboxes.h"
-#include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "platform/programexit.h"
 #include "platform/sound.h"
 #include "platform/systeminfo.h"
+#include "widgets/picturebox.h"
 
 #include <QApplication>
 #include <QLabel>

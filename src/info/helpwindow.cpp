@@ -1,8 +1,8 @@
 #include "info/helpwindow.h"
 
-#include "app/appcontext.h"
-#include "platform/layout.h"
-#include "platform/richtextbox.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "widgets/richtextbox.h"
 
 #include <QDir>
 

@@ -1,18 +1,18 @@
 #include "mainwin/mainwindow.h"
 
-#include "app/appcontext.h"
-#include "mainwin/cleanitem.h"
+#include "core/cleanitem.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/messageboxes.h"
+#include "framework/pointer.h"
+#include "framework/windowregistry.h"
 #include "mainwin/toolbar.h"
 #include "options/optionsdialog.h"
-#include "platform/layout.h"
-#include "platform/messageboxes.h"
-#include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "platform/sound.h"
-#include "platform/statusline.h"
-#include "platform/windowregistry.h"
-#include "platform/wrappedbuttons.h"
-#include "startup/settingsstore.h"
+#include "widgets/picturebox.h"
+#include "widgets/statusline.h"
+#include "widgets/wrappedbuttons.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

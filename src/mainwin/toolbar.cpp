@@ -1,13 +1,13 @@
 #include "mainwin/toolbar.h"
 
-#include "app/appcontext.h"
-#include "app/windownames.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/windownames.h"
+#include "framework/windowregistry.h"
 #include "mainwin/mainwindow.h"
-#include "platform/layout.h"
-#include "platform/picturebox.h"
 #include "platform/programexit.h"
 #include "platform/sound.h"
-#include "platform/windowregistry.h"
+#include "widgets/picturebox.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>

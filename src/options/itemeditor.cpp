@@ -1,17 +1,17 @@
 #include "options/itemeditor.h"
 
-#include "app/appcontext.h"
-#include "mainwin/cleanitem.h"
+#include "core/cleanitem.h"
+#include "core/fs/boundedfile.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/messageboxes.h"
+#include "framework/pointer.h"
+#include "framework/windowregistry.h"
 #include "mainwin/mainwindow.h"
-#include "platform/boundedfile.h"
 #include "platform/launcher.h"
-#include "platform/layout.h"
-#include "platform/messageboxes.h"
-#include "platform/picturebox.h"
-#include "platform/pointer.h"
-#include "platform/richtextbox.h"
-#include "platform/windowregistry.h"
-#include "startup/settingsstore.h"
+#include "widgets/picturebox.h"
+#include "widgets/richtextbox.h"
 
 #include <QComboBox>
 #include <QLabel>

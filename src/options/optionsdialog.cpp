@@ -1,15 +1,15 @@
 #include "options/optionsdialog.h"
 
-#include "app/appcontext.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/messageboxes.h"
+#include "framework/windowregistry.h"
 #include "mainwin/mainwindow.h"
 #include "options/itemeditor.h"
 #include "platform/launcher.h"
-#include "platform/layout.h"
-#include "platform/messageboxes.h"
-#include "platform/picturebox.h"
-#include "platform/windowregistry.h"
-#include "platform/wrappedbuttons.h"
-#include "startup/settingsstore.h"
+#include "widgets/picturebox.h"
+#include "widgets/wrappedbuttons.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 #include "options/passworddialog.h"
 
-#include "app/appcontext.h"
+#include "core/passwordhash.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/messageboxes.h"
+#include "framework/windowregistry.h"
 #include "options/optionsdialog.h"
-#include "platform/layout.h"
-#include "platform/messageboxes.h"
-#include "platform/windowregistry.h"
-#include "startup/passwordbox.h"
-#include "startup/passwordhash.h"
-#include "startup/settingsstore.h"
+#include "widgets/passwordbox.h"
 
 #include <QFrame>
 #include <QLabel>

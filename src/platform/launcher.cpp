@@ -1,5 +1,5 @@
-#include "launcher.h"
-#include "launcher_p.h"
+#include "platform/launcher.h"
+#include "platform/launcher_p.h"
 
 #include <QDir>
 #include <QFileInfo>

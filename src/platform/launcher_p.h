@@ -2,7 +2,7 @@
 
 // What differs between operating systems in starting a program.
 
-#include "launcher.h"
+#include "platform/launcher.h"
 
 namespace purgely {
 

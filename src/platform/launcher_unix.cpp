@@ -1,4 +1,4 @@
-#include "launcher_p.h"
+#include "platform/launcher_p.h"
 
 namespace purgely {
 

@@ -1,4 +1,4 @@
-#include "programexit.h"
+#include "platform/programexit.h"
 
 #include <cstdio>
 #include <cstdlib>

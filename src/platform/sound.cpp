@@ -1,6 +1,6 @@
-#include "sound.h"
+#include "platform/sound.h"
 
-#include "sound_p.h"
+#include "platform/sound_p.h"
 
 #include <QDir>
 #include <QFileInfo>

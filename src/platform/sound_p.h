@@ -2,7 +2,7 @@
 
 // What differs between operating systems in playing a sound.
 
-#include "sound.h"
+#include "platform/sound.h"
 
 namespace purgely {
 

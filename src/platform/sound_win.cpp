@@ -1,4 +1,4 @@
-#include "sound_p.h"
+#include "platform/sound_p.h"
 
 #include <windows.h>
 

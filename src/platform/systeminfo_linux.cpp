@@ -1,6 +1,6 @@
-#include "systeminfo.h"
+#include "platform/systeminfo.h"
 
-#include "systeminfo_procfs.h"
+#include "platform/systeminfo_procfs.h"
 
 #include <QFile>
 

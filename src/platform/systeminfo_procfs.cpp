@@ -1,4 +1,4 @@
-#include "systeminfo_procfs.h"
+#include "platform/systeminfo_procfs.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // Reading the kernel's own descriptions of the system (uname, /proc) into
 // the records of systeminfo.h. Text in, numbers out: no system calls here.
 
-#include "systeminfo.h"
+#include "platform/systeminfo.h"
 
 #include <QByteArray>
 

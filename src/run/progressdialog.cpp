@@ -1,17 +1,17 @@
 #include "run/progressdialog.h"
 
-#include "app/appcontext.h"
-#include "mainwin/cleanitem.h"
+#include "core/cleandate.h"
+#include "core/cleanitem.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/messageboxes.h"
+#include "framework/pointer.h"
+#include "framework/windowregistry.h"
 #include "mainwin/mainwindow.h"
 #include "platform/launcher.h"
-#include "platform/layout.h"
-#include "platform/messageboxes.h"
-#include "platform/picturebox.h"
-#include "platform/pointer.h"
-#include "platform/statusline.h"
-#include "platform/windowregistry.h"
-#include "run/cleandate.h"
-#include "startup/settingsstore.h"
+#include "widgets/picturebox.h"
+#include "widgets/statusline.h"
 
 #include <QGroupBox>
 #include <QProgressBar>

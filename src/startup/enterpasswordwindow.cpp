@@ -1,14 +1,14 @@
 #include "startup/enterpasswordwindow.h"
 
-#include "app/appcontext.h"
-#include "platform/layout.h"
-#include "platform/messageboxes.h"
-#include "platform/pointer.h"
+#include "core/passwordhash.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/messageboxes.h"
+#include "framework/pointer.h"
+#include "framework/windowregistry.h"
 #include "platform/programexit.h"
-#include "platform/windowregistry.h"
-#include "startup/passwordbox.h"
-#include "startup/passwordhash.h"
-#include "startup/settingsstore.h"
+#include "widgets/passwordbox.h"
 
 #include <QLabel>
 #include <QLineEdit>

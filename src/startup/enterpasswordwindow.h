@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/windownames.h"
-#include "platform/appwindow.h"
+#include "framework/appwindow.h"
+#include "framework/windownames.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,9 +1,9 @@
 #include "startup/entrywindow.h"
 
-#include "app/appcontext.h"
-#include "app/windownames.h"
-#include "platform/windowregistry.h"
-#include "startup/settingsstore.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/windownames.h"
+#include "framework/windowregistry.h"
 
 namespace purgely {
 

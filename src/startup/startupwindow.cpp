@@ -1,11 +1,11 @@
 #include "startup/startupwindow.h"
 
-#include "app/appcontext.h"
-#include "platform/layout.h"
-#include "platform/pointer.h"
-#include "platform/windowregistry.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/layout.h"
+#include "framework/pointer.h"
+#include "framework/windowregistry.h"
 #include "startup/entrywindow.h"
-#include "startup/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

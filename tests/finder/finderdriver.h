@@ -1,11 +1,11 @@
 #pragma once
 
 #include "finder/finderwindow.h"
-#include "platform/drivelist.h"
-#include "platform/filelist.h"
-#include "platform/folderlist.h"
-#include "platform/foundlist.h"
 #include "support/testapp.h"
+#include "widgets/drivelist.h"
+#include "widgets/filelist.h"
+#include "widgets/folderlist.h"
+#include "widgets/foundlist.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "finderdriver.h"
 
+#include "core/settings/settingskeys.h"
+#include "framework/layout.h"
 #include "mainwin/mainwindow.h"
-#include "platform/layout.h"
-#include "platform/picturebox.h"
-#include "startup/settingskeys.h"
 #include "support/filetree.h"
 #include "support/rerun.h"
 #include "support/testmain.h"
+#include "widgets/picturebox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
+#include "framework/layout.h"
 #include "info/helpwindow.h"
-#include "platform/layout.h"
-#include "platform/richtextbox.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
+#include "widgets/richtextbox.h"
 
 #include <QDir>
 #include <QFile>

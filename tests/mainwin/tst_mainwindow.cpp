@@ -1,4 +1,4 @@
-#include "mainwin/cleanitem.h"
+#include "core/cleanitem.h"
 #include "mainwin/mainwindowdriver.h"
 #include "support/testmain.h"
 

@@ -1,8 +1,8 @@
 #include "app/windowcatalog.h"
 #include "mainwin/mainwindowdriver.h"
-#include "platform/picturebox.h"
 #include "platform/sound.h"
 #include "support/testmain.h"
+#include "widgets/picturebox.h"
 
 #include <QApplication>
 #include <QFile>

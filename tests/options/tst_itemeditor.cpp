@@ -1,9 +1,9 @@
-#include "mainwin/cleanitem.h"
+#include "core/cleanitem.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
-#include "platform/richtextbox.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
+#include "widgets/richtextbox.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,8 +1,8 @@
+#include "core/passwordhash.h"
+#include "framework/layout.h"
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
-#include "platform/layout.h"
-#include "startup/passwordhash.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 

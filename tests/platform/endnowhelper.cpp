@@ -2,11 +2,11 @@
 // from inside a handler. Every step that must not run after the end leaves a
 // setting behind if it does.
 
-#include "platform/appwindow.h"
+#include "core/settings/settingsbacking.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appwindow.h"
+#include "framework/windowregistry.h"
 #include "platform/programexit.h"
-#include "platform/settingsbacking.h"
-#include "platform/windowregistry.h"
-#include "startup/settingsstore.h"
 
 #include <QApplication>
 #include <QTimer>

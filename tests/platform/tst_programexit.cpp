@@ -1,5 +1,5 @@
-#include "platform/settingsbacking.h"
-#include "startup/settingsstore.h"
+#include "core/settings/settingsbacking.h"
+#include "core/settings/settingsstore.h"
 #include "support/testmain.h"
 
 #include <QProcess>

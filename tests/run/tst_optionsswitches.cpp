@@ -1,4 +1,4 @@
-#include "mainwin/cleanitem.h"
+#include "core/cleanitem.h"
 #include "mainwin/mainwindowdriver.h"
 #include "options/optionsdialog.h"
 #include "platform/launcher.h"

@@ -1,9 +1,9 @@
+#include "core/cleandate.h"
 #include "mainwin/mainwindowdriver.h"
 #include "platform/launcher.h"
-#include "platform/statusline.h"
-#include "run/cleandate.h"
 #include "run/progressdialog.h"
 #include "support/testmain.h"
+#include "widgets/statusline.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "core/passwordhash.h"
 #include "startup/enterpasswordwindow.h"
-#include "startup/passwordhash.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 

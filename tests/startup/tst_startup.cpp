@@ -1,6 +1,6 @@
-#include "app/windownames.h"
+#include "core/passwordhash.h"
+#include "framework/windownames.h"
 #include "startup/enterpasswordwindow.h"
-#include "startup/passwordhash.h"
 #include "startup/startupwindow.h"
 #include "support/testapp.h"
 #include "support/testmain.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "framework/messageboxes.h"
 #include "platform/launcher.h"
-#include "platform/messageboxes.h"
 #include "platform/programexit.h"
 #include "platform/sound.h"
 

@@ -1,7 +1,7 @@
 #include "support/testapp.h"
 
 #include "app/windowcatalog.h"
-#include "platform/appwindow.h"
+#include "framework/appwindow.h"
 #include "startup/startupwindow.h"
 
 #include <QCoreApplication>

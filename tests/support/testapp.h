@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/appcontext.h"
 #include "app/settingswarning.h"
-#include "platform/appwindow.h"
-#include "platform/settingsbacking.h"
+#include "core/settings/settingsbacking.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/appwindow.h"
+#include "framework/windowregistry.h"
 #include "platform/systeminfo.h"
-#include "platform/windowregistry.h"
-#include "startup/settingsstore.h"
 #include "support/fakes.h"
 
 #include <QString>

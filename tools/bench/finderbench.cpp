@@ -10,18 +10,18 @@
 //       paths, one per line, as their exact bytes; --scroll then scrolls the found list from top to
 //       bottom and prints the slowest step.
 
-#include "app/appcontext.h"
 #include "app/windowcatalog.h"
-#include "app/windownames.h"
+#include "core/settings/settingsbacking.h"
+#include "core/settings/settingsstore.h"
 #include "finder/finderwindow.h"
-#include "platform/foundlist.h"
+#include "framework/appcontext.h"
+#include "framework/messageboxes.h"
+#include "framework/windownames.h"
+#include "framework/windowregistry.h"
 #include "platform/launcher.h"
-#include "platform/messageboxes.h"
 #include "platform/programexit.h"
-#include "platform/settingsbacking.h"
 #include "platform/sound.h"
-#include "platform/windowregistry.h"
-#include "startup/settingsstore.h"
+#include "widgets/foundlist.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // a sanitizer report or a hang, leave only clean text in the document, and
 // lay out as the help viewer lays it out.
 
-#include "platform/rtfinvariants.h"
-#include "platform/rtfreader.h"
+#include "widgets/rtfinvariants.h"
+#include "widgets/rtfreader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>

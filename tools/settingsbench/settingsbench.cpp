@@ -5,8 +5,8 @@
 //
 //   settingsbench [KEYS]
 
-#include "platform/settingsbacking.h"
-#include "startup/settingsstore.h"
+#include "core/settings/settingsbacking.h"
+#include "core/settings/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,228 @@
+#include "core/settings/settingsbacking.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace purgely {
+
+namespace {
+
+std::unique_ptr<QSettings> openStore()
+{
+    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QString::fromLatin1(SettingsIdentity::Organization),
+                                             QString::fromLatin1(SettingsIdentity::Application));
+    // One file is the store; an organization-wide or system-wide file would
+    // change what is read without the store's file changing.
+    store->setFallbacksEnabled(false);
+    return store;
+}
+
+QString failureReason(const QSettings &store)
+{
+    const QFileInfo file(store.fileName());
+    const QFileInfo folder(file.absolutePath());
+    if (folder.exists() && !folder.isDir())
+        return QStringLiteral("%1 is not a folder").arg(folder.absoluteFilePath());
+    if (file.exists() && !file.isFile())
+        return QStringLiteral("%1 is not a file").arg(file.absoluteFilePath());
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("%1 is read-only").arg(file.absoluteFilePath());
+    if (folder.exists() && !folder.isWritable())
+        return QStringLiteral("the folder %1 is read-only").arg(folder.absoluteFilePath());
+    if (store.status() == QSettings::FormatError)
+        return QStringLiteral("%1 is damaged").arg(file.absoluteFilePath());
+    return QStringLiteral("%1 could not be written (the disk may be full)")
+        .arg(file.absoluteFilePath());
+}
+
+// Qt's own copy of a parsed file is checked against the file's size and its
+// time in milliseconds only. When both are unchanged Qt keeps what it read,
+// whatever the rest of the stamp says.
+bool qtRereads(const FileStamp &before, const FileStamp &now)
+{
+    constexpr qint64 kNsPerMs = 1000000;
+    return !(before.exists && now.exists && before.size == now.size && now.size > 0 &&
+             before.modifiedNs / kNsPerMs == now.modifiedNs / kNsPerMs);
+}
+
+} // namespace
+
+SettingsBacking::SettingsBacking()
+    : m_parsed(openStore()), m_path(m_parsed->fileName()), m_parses(1)
+{
+    // Stamped after the parse: should the file have changed in between, Qt
+    // reads it again now, and the stamp matches what is held.
+    m_parsedStamp = stampOf(m_path);
+    m_parsed->sync();
+}
+
+SettingsBacking::~SettingsBacking() = default;
+
+QSettings &SettingsBacking::current() const
+{
+    const FileStamp now = stampOf(m_path);
+    if (m_parsed && now == m_parsedStamp)
+        return *m_parsed;
+    // A fresh store object: its status tells only of this parse. The old one
+    // goes first, so that Qt does not keep a large file's copy alive for it.
+    const bool reread = !m_parsed || qtRereads(m_parsedStamp, now);
+    m_parsed.reset();
+    m_parsed = openStore();
+    m_parsedStamp = now;
+    if (reread)
+        m_damaged.reset();
+    ++m_parses;
+    return *m_parsed;
+}
+
+bool SettingsBacking::isDamaged() const
+{
+    QSettings &store = current();
+    if (!m_damaged) {
+        // Qt parses a file's sections only as they are asked for; a damaged
+        // line shows in the status once its section is parsed.
+        store.allKeys();
+        m_damaged = store.status() == QSettings::FormatError;
+    }
+    return *m_damaged;
+}
+
+std::optional<QString> SettingsBacking::value(const QString &key) const
+{
+    const QVariant stored = current().value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    if (stored.typeId() == QMetaType::QStringList) {
+        // A line written by hand with unquoted commas reads as a list; the
+        // text is what was written, commas, spaces and all.
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly)) {
+            if (std::optional<QString> raw = rawIniValue(file.readAll(), key))
+                return raw;
+        }
+        return stored.toStringList().join(QStringLiteral(", "));
+    }
+    return stored.toString();
+}
+
+QString SettingsBacking::moveAside(QString &movedTo)
+{
+    const QString base = m_path + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    movedTo = base;
+    for (int n = 2; QFileInfo::exists(movedTo); ++n)
+        movedTo = base + QStringLiteral("-%1").arg(n);
+    if (QFile::rename(m_path, movedTo))
+        return {};
+    movedTo.clear();
+    return QStringLiteral("%1 cannot be read and could not be moved aside, so it is left as it is")
+        .arg(m_path);
+}
+
+SettingsWrite SettingsBacking::setValue(const QString &key, const QString &text)
+{
+    SettingsWrite result;
+    if (isDamaged()) {
+        result.failure = moveAside(result.movedAsideTo);
+        if (!result.failure.isEmpty())
+            return result;
+        m_parsed.reset();
+        current();
+    }
+
+    // A store object of its own, so that its status tells only of this write;
+    // it shares the parsed file with the reading one.
+    const std::unique_ptr<QSettings> store = openStore();
+    const QVariant before = store->value(key);
+    store->setValue(key, text);
+    store->sync();
+    if (store->status() == QSettings::NoError) {
+        // What is on disk now is what we hold: no parse needed for it.
+        m_parsedStamp = stampOf(m_path);
+        m_damaged = false;
+        return result;
+    }
+    result.failure = failureReason(*store);
+    // Qt keeps a change it could not write in its process-wide copy of the
+    // file: every later read here would see it as stored, and the next sync
+    // that succeeds would write it after all. Put back what the store held,
+    // so that reads keep showing what is really on disk.
+    if (before.isValid())
+        store->setValue(key, before);
+    else
+        store->remove(key);
+    return result;
+}
+
+QString SettingsBacking::location() const
+{
+    return m_path;
+}
+
+namespace {
+
+QString unescapedIniKey(const QByteArray &text)
+{
+    QString key;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        bool ok = true;
+        if (c == '\\') {
+            key += QLatin1Char('/');
+        } else if (c == '%' && i + 5 < text.size() && text[i + 1] == 'U') {
+            key += QChar(char16_t(text.mid(i + 2, 4).toUInt(&ok, 16)));
+            i += 5;
+        } else if (c == '%' && i + 2 < text.size()) {
+            key += QChar(char16_t(text.mid(i + 1, 2).toUInt(&ok, 16)));
+            i += 2;
+        } else {
+            key += QLatin1Char(c);
+        }
+        if (!ok)
+            return {};
+    }
+    return key;
+}
+
+// The value part of a line up to a comment that is not inside quotes.
+QByteArray withoutComment(const QByteArray &text)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == ';' && !quoted)
+            return text.left(i);
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> rawIniValue(const QByteArray &file, const QString &key)
+{
+    std::optional<QString> found;
+    bool general = true; // lines before the first section belong to it
+    for (const QByteArray &rawLine : file.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            const QByteArray name = line.mid(1, (close < 0 ? line.size() : close) - 1);
+            general = name.compare("general", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!general || equals <= 0 || line.startsWith(';'))
+            continue;
+        if (unescapedIniKey(line.left(equals).trimmed()) != key)
+            continue;
+        // The last line with the key is the one that counts, as for Qt.
+        found = QString::fromUtf8(withoutComment(line.mid(equals + 1)).trimmed());
+    }
+    return found;
+}
+
+} // namespace purgely

@@ -1,0 +1,189 @@
+#include "widgets/foundlist.h"
+
+#include "core/fs/nativepath.h"
+#include "core/fs/sortedpaths.h"
+
+#include <QAbstractListModel>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+namespace purgely {
+
+namespace {
+
+// About one frame of a 30 Hz screen.
+constexpr int kFrameMs = 33;
+// A batch may take at most this share of the time between batches.
+constexpr int kCostShare = 5;
+
+} // namespace
+
+// The entries the view knows, and those added since, which it does not yet.
+class FoundListModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_entries.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return displayPath(m_entries.at(index.row()));
+    }
+
+    qsizetype total() const { return m_entries.size() + qsizetype(m_pending.size()); }
+    bool hasPending() const { return !m_pending.empty(); }
+    void add(QByteArray path) { m_pending.push_back(std::move(path)); }
+    const QByteArray &pathAt(int row) const { return m_entries.at(row); }
+
+    // Sorts the new entries into the list in one change of the view's rows.
+    // The rows of selected and current entries follow their entries.
+    void publish()
+    {
+        if (m_pending.empty())
+            return;
+        std::sort(m_pending.begin(), m_pending.end(),
+                  [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
+        emit layoutAboutToBeChanged();
+        const QModelIndexList before = persistentIndexList();
+        QList<QByteArray> anchors;
+        for (const QModelIndex &index : before)
+            anchors.append(m_entries.at(index.row()));
+        for (QByteArray &path : m_pending)
+            m_entries.insert(std::move(path));
+        m_pending.clear();
+        QModelIndexList after;
+        for (const QByteArray &anchor : anchors)
+            after.append(index(int(m_entries.lowerBound(anchor)), 0));
+        changePersistentIndexList(before, after);
+        emit layoutChanged();
+    }
+
+    void removeAt(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_entries.removeAt(row);
+        endRemoveRows();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_entries.clear();
+        m_pending.clear();
+        endResetModel();
+    }
+
+private:
+    SortedPaths m_entries;
+    std::vector<QByteArray> m_pending;
+};
+
+FoundList::FoundList(QWidget *parent) : QListView(parent), m_model(new FoundListModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    m_batchTimer.setSingleShot(true);
+    connect(&m_batchTimer, &QTimer::timeout, this, &FoundList::showNewEntries);
+}
+
+FoundList::~FoundList() = default;
+
+bool FoundList::addEntry(QByteArray path)
+{
+    if (m_model->total() >= m_capacity)
+        return false;
+    m_model->add(std::move(path));
+    if (!m_batchTimer.isActive()) {
+        const qint64 costMs = m_batchCostNs / 1'000'000;
+        m_batchTimer.start(int(std::max<qint64>(kFrameMs, kCostShare * costMs)));
+    }
+    return true;
+}
+
+void FoundList::showNewEntries()
+{
+    m_batchTimer.stop();
+    if (!m_model->hasPending())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    m_model->publish();
+    // Laid out at once rather than at the view's next turn, so that the cost
+    // of a batch is known in full and a list shown after a search is ready
+    // to scroll.
+    if (isVisible())
+        doItemsLayout();
+    m_batchCostNs = clock.nsecsElapsed();
+}
+
+int FoundList::count() const
+{
+    // Whoever asks sees every entry added; the view hears of them now too.
+    m_model->publish();
+    return m_model->rowCount({});
+}
+
+QByteArray FoundList::pathAt(int index) const
+{
+    return index >= 0 && index < count() ? m_model->pathAt(index) : QByteArray();
+}
+
+QString FoundList::textAt(int index) const
+{
+    return index >= 0 && index < count() ? displayPath(m_model->pathAt(index)) : QString();
+}
+
+void FoundList::removeAt(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_model->removeAt(index);
+    // The view would select the next entry in its place; a second Delete
+    // must not take a file that the user never picked.
+    selectionModel()->clearSelection();
+}
+
+void FoundList::clear()
+{
+    m_batchTimer.stop();
+    m_model->clear();
+}
+
+int FoundList::selectedIndex() const
+{
+    m_model->publish();
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void FoundList::setSelectedIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    selectionModel()->setCurrentIndex(m_model->index(index, 0),
+                                      QItemSelectionModel::ClearAndSelect);
+}
+
+QString FoundList::text() const
+{
+    return textAt(selectedIndex());
+}
+
+QByteArray FoundList::selectedPath() const
+{
+    return pathAt(selectedIndex());
+}
+
+} // namespace purgely

@@ -1,0 +1,95 @@
+#include "core/fs/nativepath.h"
+#include "core/fs/sortedpaths.h"
+#include "support/testmain.h"
+
+#include <algorithm>
+#include <random>
+
+using namespace purgely;
+
+namespace {
+
+QList<QByteArray> contents(const SortedPaths &paths)
+{
+    QList<QByteArray> all;
+    for (qsizetype row = 0; row < paths.size(); ++row)
+        all.append(paths.at(row));
+    return all;
+}
+
+QList<QByteArray> sorted(QList<QByteArray> paths)
+{
+    std::sort(paths.begin(), paths.end(),
+              [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
+    return paths;
+}
+
+} // namespace
+
+class TestSortedPaths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keepsOrderAcrossManyRuns_data();
+    void keepsOrderAcrossManyRuns();
+    void removesAndFinds();
+};
+
+void TestSortedPaths::keepsOrderAcrossManyRuns_data()
+{
+    QTest::addColumn<int>("order");
+    // A search finds the last folders first, so most inserts land in front.
+    QTest::newRow("descending") << 0;
+    QTest::newRow("ascending") << 1;
+    QTest::newRow("random") << 2;
+}
+
+void TestSortedPaths::keepsOrderAcrossManyRuns()
+{
+    QFETCH(int, order);
+    QList<QByteArray> paths;
+    for (int i = 0; i < 5000; ++i)
+        paths.append("/t/" + QByteArray(i % 2 ? "D" : "d") + QByteArray::number(i % 97) + "/f" +
+                     QByteArray::number(i) + ".tmp");
+    paths = sorted(paths);
+    if (order == 0)
+        std::reverse(paths.begin(), paths.end());
+    else if (order == 2)
+        std::shuffle(paths.begin(), paths.end(), std::mt19937(7));
+
+    SortedPaths list;
+    for (const QByteArray &path : paths)
+        list.insert(path);
+    QCOMPARE(list.size(), paths.size());
+    QCOMPARE(contents(list), sorted(paths));
+}
+
+void TestSortedPaths::removesAndFinds()
+{
+    SortedPaths list;
+    QList<QByteArray> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray path = "/x/" + QByteArray::number(i * 7919 % 3000);
+        list.insert(path);
+        expected.append(path);
+    }
+    expected = sorted(expected);
+    // Take out every third entry, from the back so the rows stay valid.
+    for (qsizetype row = expected.size() - 1; row >= 0; row -= 3) {
+        list.removeAt(row);
+        expected.removeAt(row);
+    }
+    QCOMPARE(contents(list), expected);
+    for (qsizetype row : {qsizetype(0), expected.size() / 2, expected.size() - 1})
+        QCOMPARE(list.lowerBound(expected.at(row)), row);
+    QCOMPARE(list.lowerBound("/y"), expected.size());
+
+    while (!list.isEmpty())
+        list.removeAt(0);
+    list.insert("/again");
+    QCOMPARE(contents(list), QList<QByteArray>{"/again"});
+}
+
+PURGELY_CORE_TEST_MAIN(TestSortedPaths)
+#include "tst_sortedpaths.moc"

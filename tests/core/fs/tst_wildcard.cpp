@@ -1,0 +1,58 @@
+#include "core/fs/wildcard.h"
+#include "support/testmain.h"
+
+using namespace purgely;
+
+class TestWildcard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matches_data();
+    void matches();
+};
+
+void TestWildcard::matches_data()
+{
+    QTest::addColumn<QString>("patterns");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("matches");
+
+    const QString standard = QStringLiteral("*.old;*.tmp;*.bak;mscreate.dir;*.---");
+    QTest::newRow("extension") << standard << QByteArray("setup.old") << true;
+    QTest::newRow("without regard to case") << standard << QByteArray("SETUP.OLD") << true;
+    QTest::newRow("whole name") << standard << QByteArray("MSCreate.Dir") << true;
+    QTest::newRow("dashes") << standard << QByteArray("x.---") << true;
+    QTest::newRow("star matches nothing too") << standard << QByteArray(".tmp") << true;
+    QTest::newRow("longer extension") << standard << QByteArray("x.tmpl") << false;
+    QTest::newRow("extension inside") << standard << QByteArray("x.tmp.txt") << false;
+    QTest::newRow("other file") << standard << QByteArray("readme.txt") << false;
+    QTest::newRow("question mark is one character") << "?.c" << QByteArray("a.c") << true;
+    QTest::newRow("question mark is not none") << "?.c" << QByteArray(".c") << false;
+    QTest::newRow("question mark is not two") << "?.c" << QByteArray("ab.c") << false;
+    QTest::newRow("star backtracks") << "a*b*c" << QByteArray("axxbyybzc") << true;
+    QTest::newRow("star backtracks, no match") << "a*b*c" << QByteArray("axxcyyb") << false;
+    QTest::newRow("spaces around a pattern") << " *.tmp ; *.old " << QByteArray("a.old") << true;
+    QTest::newRow("empty patterns passed over") << ";;*.tmp;" << QByteArray("a.tmp") << true;
+    // No pattern finds nothing, rather than every file on the drive.
+    QTest::newRow("no pattern") << "" << QByteArray("a.tmp") << false;
+    QTest::newRow("only separators") << " ; ;" << QByteArray("a.tmp") << false;
+    QTest::newRow("star alone") << "*" << QByteArray("anything") << true;
+    // Names beyond ASCII: case folded as text, "?" one character, not a byte.
+    QTest::newRow("accented capital") << "*.tmp" << QByteArray("CAF\xC3\x89.TMP") << true;
+    QTest::newRow("accented pattern") << "café.*" << QByteArray("CAF\xC3\x89.txt") << true;
+    QTest::newRow("question mark over two bytes")
+        << "caf?.tmp" << QByteArray("caf\xC3\xA9.tmp") << true;
+    QTest::newRow("name not valid UTF-8") << "*.tmp" << QByteArray("caf\xE9.tmp") << true;
+}
+
+void TestWildcard::matches()
+{
+    QFETCH(QString, patterns);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, matches);
+    QCOMPARE(WildcardList(patterns).matches(name), matches);
+}
+
+PURGELY_CORE_TEST_MAIN(TestWildcard)
+#include "tst_wildcard.moc"

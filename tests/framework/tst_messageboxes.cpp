@@ -1,0 +1,133 @@
+#include "framework/messageboxes.h"
+#include "support/testmain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+using namespace purgely;
+
+namespace {
+
+// What the open box looked like, read while it waits for its answer.
+struct SeenBox
+{
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Shows a message through the real implementation; once the box is open,
+// reads it and presses the button given (NoButton: the default button, as
+// Enter would).
+int showAndAnswer(const QString &text, int code, const QString &title,
+                  QMessageBox::StandardButton press, SeenBox &seen)
+{
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, [&] { showAndAnswer(text, code, title, press, seen); });
+            return;
+        }
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.format = box->textFormat();
+        seen.icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            seen.buttons.append(box->standardButton(button));
+        if (box->defaultButton())
+            seen.defaultButton = box->standardButton(box->defaultButton());
+        QAbstractButton *target = press == QMessageBox::NoButton
+                                      ? static_cast<QAbstractButton *>(box->defaultButton())
+                                      : box->button(press);
+        if (target)
+            target->click();
+        else
+            box->done(0);
+    });
+    QtMessageBoxes boxes;
+    return boxes.showMessage(text, code, title);
+}
+
+} // namespace
+
+class TestMessageBoxes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boxFollowsItsCode_data();
+    void boxFollowsItsCode();
+};
+
+void TestMessageBoxes::boxFollowsItsCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("press"); // a QMessageBox::StandardButton; NoButton: Enter
+    QTest::addColumn<QString>("expectedTitle");
+    QTest::addColumn<int>("expectedIcon");
+    QTest::addColumn<QList<int>>("expectedButtons");
+    QTest::addColumn<int>("expectedAnswer");
+
+    const QList<int> ok{QMessageBox::Ok};
+    const QList<int> yesNo{QMessageBox::Yes, QMessageBox::No};
+    // No title stands for the program's own.
+    QTest::newRow("plain") << MsgCode::Plain << "" << int(QMessageBox::NoButton) << "Purgely"
+                           << int(QMessageBox::NoIcon) << ok << MsgAnswer::Ok;
+    QTest::newRow("stop") << MsgCode::Stop << "Error!!!" << int(QMessageBox::Ok) << "Error!!!"
+                          << int(QMessageBox::Critical) << ok << MsgAnswer::Ok;
+    QTest::newRow("exclamation") << MsgCode::Exclamation << "Uh-oh!" << int(QMessageBox::Ok)
+                                 << "Uh-oh!" << int(QMessageBox::Warning) << ok << MsgAnswer::Ok;
+    QTest::newRow("information") << MsgCode::Information << "Message" << int(QMessageBox::Ok)
+                                 << "Message" << int(QMessageBox::Information) << ok
+                                 << MsgAnswer::Ok;
+    // Enter answers Yes: it is the default button.
+    QTest::newRow("question, Enter")
+        << MsgCode::YesNo << "Confirmation" << int(QMessageBox::NoButton) << "Confirmation"
+        << int(QMessageBox::NoIcon) << yesNo << MsgAnswer::Yes;
+    QTest::newRow("question, No") << MsgCode::YesNo << "Confirmation" << int(QMessageBox::No)
+                                  << "Confirmation" << int(QMessageBox::NoIcon) << yesNo
+                                  << MsgAnswer::No;
+}
+
+void TestMessageBoxes::boxFollowsItsCode()
+{
+    QFETCH(int, code);
+    QFETCH(QString, title);
+    QFETCH(int, press);
+    QFETCH(QString, expectedTitle);
+    QFETCH(int, expectedIcon);
+    QFETCH(QList<int>, expectedButtons);
+    QFETCH(int, expectedAnswer);
+
+    // Text that would be markup if the box read it so.
+    const QString text = QStringLiteral("Folder /home/<h1>big</h1>/<img src=x> & more");
+    SeenBox seen;
+    const int answer = showAndAnswer(text, code, title, QMessageBox::StandardButton(press), seen);
+
+    QCOMPARE(answer, expectedAnswer);
+    QCOMPARE(seen.title, expectedTitle);
+    QCOMPARE(int(seen.icon), expectedIcon);
+    QList<int> buttons;
+    for (QMessageBox::StandardButton button : seen.buttons)
+        buttons.append(int(button));
+    std::sort(buttons.begin(), buttons.end());
+    std::sort(expectedButtons.begin(), expectedButtons.end());
+    QCOMPARE(buttons, expectedButtons);
+    if (code == MsgCode::YesNo)
+        QCOMPARE(seen.defaultButton, QMessageBox::Yes);
+    QCOMPARE(seen.text, text);
+    QCOMPARE(seen.format, Qt::PlainText);
+}
+
+PURGELY_TEST_MAIN(TestMessageBoxes)
+#include "tst_messageboxes.moc"

@@ -1,0 +1,140 @@
+// Measures how long a 5 MB RTF document takes to load: reading the file into
+// a document, laying it out at the help viewer's width, and the rich-text
+// box's whole load as the help window calls it. Prints the best of five runs.
+//
+//   bench_rtfload [FILE.rtf]
+//
+// Without a file it writes a 5 MB document of headings, formatted paragraphs,
+// lists, code-page and Unicode characters into a temporary folder first.
+
+#include "widgets/richtextbox.h"
+#include "widgets/rtfreader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray sampleDocument(qsizetype size)
+{
+    QByteArray rtf = R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;})"
+                     R"({\f1\froman\fcharset2 Symbol;}{\f2\fmodern Courier New;}})"
+                     R"({\colortbl ;\red0\green0\blue128;\red192\green0\blue0;})"
+                     "\n";
+    for (int section = 1; rtf.size() < size; ++section) {
+        rtf += R"(\pard\sb240\sa120\b\fs28\cf1 Section )" + QByteArray::number(section) +
+               R"(\cf0\b0\fs20\par)"
+               "\n";
+        for (int paragraph = 0; paragraph < 6; ++paragraph)
+            rtf += R"(\pard\sa120 Purgely removes clutter: \b caches\b0 , \i cookies\i0 , )"
+                   R"(\ul recent documents\ulnone  and files in {\f2 /tmp} that are caf\'e9 )"
+                   R"(\u8364?-cheap to delete. A run of ordinary text follows it here so )"
+                   R"(that the paragraph wraps over several lines in the viewer.\par)"
+                   "\n";
+        for (int item = 0; item < 4; ++item)
+            rtf += R"({\pntext\f1\'B7\tab}\pard\fi-360\li720 item with {\cf2 colour}\par)"
+                   "\n";
+    }
+    return rtf + '}';
+}
+
+struct Timing
+{
+    double wall = 1e9; // ms
+    double cpu = 1e9;  // ms of this process's processor time, less moved by a busy machine
+};
+
+// The best times of a few runs; the untimed clean-up after each run destroys
+// what the run built, which a load does not wait for.
+Timing bestOf(const std::function<void()> &work, const std::function<void()> &cleanUp)
+{
+    Timing best;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        const std::clock_t cpuStart = std::clock();
+        timer.start();
+        work();
+        best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e6);
+        best.cpu = std::min(best.cpu, double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC);
+        cleanUp();
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir folder;
+    QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()
+                            : folder.filePath(QStringLiteral("sample.rtf"));
+    if (argc <= 1) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(sampleDocument(5 << 20)) < 0) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        return 1;
+    }
+    const QByteArray rtf = file.readAll();
+
+    std::unique_ptr<QTextDocument> document;
+    const auto dropDocument = [&] { document.reset(); };
+    int paragraphs = 0;
+    const Timing read = bestOf(
+        [&] {
+            document = std::make_unique<QTextDocument>();
+            purgely::readRtf(rtf, *document);
+            paragraphs = document->blockCount();
+        },
+        dropDocument);
+    const Timing readAndLayOut = bestOf(
+        [&] {
+            document = std::make_unique<QTextDocument>();
+            document->setTextWidth(505);
+            purgely::readRtf(rtf, *document);
+            document->documentLayout()->documentSize();
+        },
+        dropDocument);
+
+    // The box shows the start of the document at once and lays out the rest
+    // a piece at a time from the event loop, as QTextEdit does.
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    std::unique_ptr<purgely::RichTextBox> box;
+    const Timing boxLoad = bestOf(
+        [&] {
+            box = std::make_unique<purgely::RichTextBox>(nullptr);
+            box->resize(506, 304);
+            box->loadFile(QFileInfo(path).fileName());
+        },
+        [&] { box.reset(); });
+
+    std::printf("document: %s, %.2f MB, %d paragraphs\n", qPrintable(path), rtf.size() / 1048576.0,
+                paragraphs);
+    std::printf("best of 5                       wall time   processor time\n");
+    const std::pair<const char *, Timing> rows[] = {{"read into a document", read},
+                                                    {"read and laid out in full", readAndLayOut},
+                                                    {"rich-text box load (help box)", boxLoad}};
+    for (const auto &[what, timing] : rows)
+        std::printf("%-30s %8.1f ms %11.1f ms\n", what, timing.wall, timing.cpu);
+    return 0;
+}

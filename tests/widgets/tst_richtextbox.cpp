@@ -1,0 +1,151 @@
+#include "support/testmain.h"
+#include "widgets/richtextbox.h"
+#include "widgets/rtfinvariants.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+
+#include <sys/stat.h>
+
+using namespace purgely;
+using namespace purgely::test;
+
+namespace {
+
+void writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(QDir::current().filePath(name));
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+    file.write(content);
+}
+
+bool isBold(const QTextDocument &document, const QString &word)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text() == word)
+                return it.fragment().charFormat().fontWeight() >= QFont::Bold;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestRichTextBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsFile_data();
+    void showsFile();
+    void missingFileKeepsWhatWasShown();
+    void unreadableFileKeepsWhatWasShown();
+    void hostileFilesNeitherHangNorExhaust_data();
+    void hostileFilesNeitherHangNorExhaust();
+};
+
+void TestRichTextBox::showsFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("laidOut");
+
+    QTest::newRow("rich text laid out")
+        << QByteArray(R"({\rtf1 plain {\b bold}\par next})") << "plain bold\nnext" << true;
+    QTest::newRow("plain text as it is")
+        << QByteArray("echo {\\b not rtf}\n") << "echo {\\b not rtf}\n"
+        << false;
+    QTest::newRow("rtf must start the file")
+        << QByteArray(" {\\rtf1 {\\b bold}}") << " {\\rtf1 {\\b bold}}" << false;
+    QTest::newRow("UTF-8 text") << QByteArray("caf\xc3\xa9") << QStringLiteral("caf\u00E9")
+                                << false;
+    QTest::newRow("single-byte text")
+        << QByteArray("caf\xe9") << QStringLiteral("caf\u00E9") << false;
+}
+
+void TestRichTextBox::showsFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QFETCH(bool, laidOut);
+    writeFile(QStringLiteral("shown.txt"), content);
+
+    RichTextBox box(nullptr);
+    box.setPlainText(QStringLiteral("before"));
+    QCOMPARE(box.loadFile(QStringLiteral("shown.txt")), QString());
+    QCOMPARE(textOf(*box.document()), text);
+    QCOMPARE(isBold(*box.document(), QStringLiteral("bold")), laidOut);
+}
+
+void TestRichTextBox::missingFileKeepsWhatWasShown()
+{
+    RichTextBox box(nullptr);
+    writeFile(QStringLiteral("first.rtf"), R"({\rtf1 first})");
+    writeFile(QStringLiteral("second.rtf"), R"({\rtf1 second})");
+    QCOMPARE(box.loadFile(QStringLiteral("first.rtf")), QString());
+    QCOMPARE(box.loadFile(QStringLiteral("second.rtf")), QString());
+    QCOMPARE(textOf(*box.document()), QStringLiteral("second"));
+    QVERIFY(QFile::remove(QStringLiteral("second.rtf")));
+
+    const QString failure = box.loadFile(QStringLiteral("second.rtf"));
+    QVERIFY(!failure.isEmpty());
+    QCOMPARE(textOf(*box.document()), QStringLiteral("second"));
+}
+
+void TestRichTextBox::unreadableFileKeepsWhatWasShown()
+{
+    // A folder opens but cannot be read as a file.
+    QVERIFY(QDir::current().mkpath(QStringLiteral("folder.rtf")));
+    RichTextBox box(nullptr);
+    box.setPlainText(QStringLiteral("before"));
+    QVERIFY(!box.loadFile(QStringLiteral("folder.rtf")).isEmpty());
+    QCOMPARE(box.toPlainText(), QStringLiteral("before"));
+}
+
+void TestRichTextBox::hostileFilesNeitherHangNorExhaust_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loads");
+
+    // A pipe with no writer would block open() for ever.
+    QTest::newRow("FIFO") << "fifo" << false;
+    // A file that never ends would fill memory.
+    QTest::newRow("link to /dev/zero") << "zero" << false;
+    // A batch file far over the bound shows its start and says so.
+    QTest::newRow("larger than the bound") << "large" << true;
+}
+
+void TestRichTextBox::hostileFilesNeitherHangNorExhaust()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loads);
+    const QString name = QStringLiteral("hostile-%1.bat").arg(kind);
+    const QByteArray path = QDir::current().filePath(name).toLocal8Bit();
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), name));
+    else
+        writeFile(name, QByteArray("echo cleaning\n").repeated(10000));
+
+    RichTextBox box(nullptr);
+    box.setPlainText(QStringLiteral("before"));
+    const QString failure = box.loadFile(name, 4096);
+
+    QCOMPARE(failure.isEmpty(), loads);
+    if (loads) {
+        const QString shown = box.toPlainText();
+        QVERIFY(shown.startsWith(QStringLiteral("echo cleaning\n")));
+        QVERIFY(shown.size() < 4096 + 200);
+        QVERIFY(shown.endsWith(QStringLiteral("[The rest of this file is not shown: it is larger "
+                                              "than 4 KB.]")));
+    } else {
+        QCOMPARE(box.toPlainText(), QStringLiteral("before"));
+    }
+}
+
+PURGELY_TEST_MAIN(TestRichTextBox)
+#include "tst_richtextbox.moc"
