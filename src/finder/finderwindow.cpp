@@ -9,7 +9,7 @@
 #include "framework/messageboxes.h"
 #include "framework/pointer.h"
 #include "framework/windowregistry.h"
-#include "mainwin/mainwindow.h"
+#include "framework/windowroles.h"
 #include "widgets/drivelist.h"
 #include "widgets/filelist.h"
 #include "widgets/folderlist.h"
@@ -324,11 +324,8 @@ FinderWindow::Outcome FinderWindow::stopSearchAt(const QByteArray &folder, const
 
 void FinderWindow::showSearchDate()
 {
-    auto *main = registry().get<MainWindow>();
-    if (!main)
-        return;
-    main->setCleanDate(formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::FinderSearch));
-    m_context.settings.write(keys::CleanDate, main->cleanDate());
+    recordCleanDate(registry(), m_context.settings,
+                    formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::FinderSearch));
 }
 
 void FinderWindow::exitOrCancel()

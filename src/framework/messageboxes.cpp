@@ -4,7 +4,7 @@
 
 namespace purgely {
 
-int QtMessageBoxes::showMessage(const QString &text, int code, const QString &title)
+MsgAnswer QtMessageBoxes::showMessage(const QString &text, MsgCode code, const QString &title)
 {
     QMessageBox box;
     // Messages carry paths, names and stored texts: never read them as markup.
@@ -21,7 +21,8 @@ int QtMessageBoxes::showMessage(const QString &text, int code, const QString &ti
     case MsgCode::Information:
         box.setIcon(QMessageBox::Information);
         break;
-    default:
+    case MsgCode::Plain:
+    case MsgCode::YesNo:
         box.setIcon(QMessageBox::NoIcon);
         break;
     }

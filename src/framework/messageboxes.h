@@ -5,19 +5,22 @@
 namespace purgely {
 
 // Message box codes and answers as the program's windows speak them.
-namespace MsgCode {
-constexpr int Plain = 0; // OK button, no icon
-constexpr int YesNo = 4;
-constexpr int Stop = 16;
-constexpr int Exclamation = 48;
-constexpr int Information = 64;
-} // namespace MsgCode
+// The values are those the windows were first written against.
+enum class MsgCode
+{
+    Plain = 0, // OK button, no icon
+    YesNo = 4,
+    Stop = 16,
+    Exclamation = 48,
+    Information = 64
+};
 
-namespace MsgAnswer {
-constexpr int Ok = 1;
-constexpr int Yes = 6;
-constexpr int No = 7;
-} // namespace MsgAnswer
+enum class MsgAnswer
+{
+    Ok = 1,
+    Yes = 6,
+    No = 7
+};
 
 // Shows a message and waits for the user's answer. Windows talk to this seam
 // instead of QMessageBox so that tests can answer and see what was asked.
@@ -26,14 +29,14 @@ class MessageBoxes
 public:
     virtual ~MessageBoxes() = default;
     // An empty title stands for the program's own title.
-    virtual int showMessage(const QString &text, int code = MsgCode::Plain,
-                            const QString &title = {}) = 0;
+    virtual MsgAnswer showMessage(const QString &text, MsgCode code = MsgCode::Plain,
+                                  const QString &title = {}) = 0;
 };
 
 class QtMessageBoxes final : public MessageBoxes
 {
 public:
-    int showMessage(const QString &text, int code, const QString &title) override;
+    MsgAnswer showMessage(const QString &text, MsgCode code, const QString &title) override;
 };
 
 } // namespace purgely

@@ -30,6 +30,11 @@ AppWindow *WindowRegistry::window(const QString &name)
     return m_loaded.value(name) == created ? created : nullptr;
 }
 
+QObject *WindowRegistry::windowObject(const QString &name)
+{
+    return window(name);
+}
+
 void WindowRegistry::show(const QString &name)
 {
     AppWindow *target = window(name);

@@ -37,6 +37,11 @@ public:
     // registered is a wiring fault (see reportUnknownWindow).
     AppWindow *window(const QString &name);
     template <class W> W *get() { return static_cast<W *>(window(QString::fromLatin1(W::Name))); }
+    // The window that plays a role (see windowroles.h), loaded as window() does.
+    template <class Role> Role *role()
+    {
+        return dynamic_cast<Role *>(windowObject(QString::fromLatin1(Role::Name)));
+    }
 
     // Loads the window when needed, then makes it visible and active.
     void show(const QString &name);
@@ -63,6 +68,8 @@ signals:
     void programEnded();
 
 private:
+    // window() as a QObject, for role(): AppWindow is only declared here.
+    QObject *windowObject(const QString &name);
     void checkForEnd();
 
     struct Entry

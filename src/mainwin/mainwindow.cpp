@@ -8,7 +8,6 @@
 #include "framework/pointer.h"
 #include "framework/windowregistry.h"
 #include "mainwin/toolbar.h"
-#include "options/optionsdialog.h"
 #include "platform/sound.h"
 #include "widgets/picturebox.h"
 #include "widgets/statusline.h"
@@ -137,7 +136,7 @@ void MainWindow::loadWindow()
     m_selectedItemsOption->setChecked(true);
     // Asking the options dialog loads it, hidden; its own load reads the
     // stored switch that this box shows.
-    if (auto *options = registry().get<OptionsDialog>(); options && options->savesSettings())
+    if (auto *options = registry().role<OptionSwitches>(); options && options->savesSettings())
         restoreSelections();
     m_dateLabel->setText(m_context.settings.read(keys::CleanDate));
     showStoredItemNames();

@@ -2,6 +2,7 @@
 
 #include "framework/appwindow.h"
 #include "framework/windownames.h"
+#include "framework/windowroles.h"
 
 #include <array>
 
@@ -17,18 +18,10 @@ struct CleanItem;
 class StatusLine;
 class Toolbar;
 
-// The three clean modes, one option button each.
-enum class CleanMode
-{
-    DeleteAll,
-    SelectedItems,
-    SearchDrives
-};
-
 // The main window: the ten clean-up items under their stored names, the clean
 // modes, the date of the last clean-up and the toolbar. It starts a clean-up
 // run or the finder; the work itself is done elsewhere.
-class MainWindow : public AppWindow
+class MainWindow : public AppWindow, public CleanupBoard
 {
     Q_OBJECT
 public:
@@ -36,16 +29,14 @@ public:
 
     explicit MainWindow(AppContext &context);
 
-    CleanMode cleanMode() const;
-    // The tick of one of items 1 to 9: 0 unticked, 1 ticked. The boxes have
-    // no greyed state, so 2 is never the answer.
-    int itemValue(const CleanItem &item) const;
-    void setItemCaption(const CleanItem &item, const QString &caption);
+    CleanMode cleanMode() const override;
+    // The boxes have no greyed state, so 2 is never the answer.
+    int itemValue(const CleanItem &item) const override;
+    void setItemCaption(const CleanItem &item, const QString &caption) override;
     QString itemCaption(const CleanItem &item) const;
-    // Sets every item's caption from its stored name.
-    void showStoredItemNames();
-    void setCleanDate(const QString &text);
-    QString cleanDate() const;
+    void showStoredItemNames() override;
+    void setCleanDate(const QString &text) override;
+    QString cleanDate() const override;
 
     void continueCleanup();
     void checkAll();

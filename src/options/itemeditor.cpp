@@ -8,7 +8,7 @@
 #include "framework/messageboxes.h"
 #include "framework/pointer.h"
 #include "framework/windowregistry.h"
-#include "mainwin/mainwindow.h"
+#include "framework/windowroles.h"
 #include "platform/launcher.h"
 #include "widgets/picturebox.h"
 #include "widgets/richtextbox.h"
@@ -112,9 +112,9 @@ void ItemEditor::restoreDefaults()
 {
     for (const CleanItem &item : cleanItems())
         m_context.settings.write(item.name, item.name.defaultValue());
-    if (auto *main = m_context.windows.get<MainWindow>()) {
+    if (auto *board = m_context.windows.role<CleanupBoard>()) {
         for (const CleanItem &item : cleanItems())
-            main->setItemCaption(item, item.name.defaultValue());
+            board->setItemCaption(item, item.name.defaultValue());
     }
     if (const CleanItem *entry = currentEntry())
         m_nameBox->setText(entry->name.defaultValue());

@@ -5,7 +5,6 @@
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
 #include "framework/windowregistry.h"
-#include "mainwin/mainwindow.h"
 #include "options/itemeditor.h"
 #include "platform/launcher.h"
 #include "widgets/picturebox.h"
@@ -128,8 +127,8 @@ void OptionsDialog::acceptOptions()
     m_itemEditor->saveName();
     settings.write(keys::SaveSettings,
                    m_saveSettingsCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (auto *main = registry().get<MainWindow>())
-        main->showStoredItemNames();
+    if (auto *board = registry().role<CleanupBoard>())
+        board->showStoredItemNames();
     settings.write(keys::StartUpScreenDisabled, checkValue(m_noSplashCheck));
     unloadSelf();
 }

@@ -2,6 +2,7 @@
 
 #include "framework/appwindow.h"
 #include "framework/windownames.h"
+#include "framework/windowroles.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -15,7 +16,7 @@ class ItemEditor;
 // The options dialog: the program's four switches, the way into the password
 // dialog, the setup wizard, and the item editor in its left half. Nothing is
 // stored before OK, except what the item editor's Restore Defaults stores.
-class OptionsDialog : public AppWindow
+class OptionsDialog : public AppWindow, public OptionSwitches
 {
     Q_OBJECT
 public:
@@ -23,8 +24,7 @@ public:
 
     explicit OptionsDialog(AppContext &context);
 
-    // "Save Settings After Cleanup", as the main window asks at its load.
-    bool savesSettings() const;
+    bool savesSettings() const override;
     // Ticks "Password Protected" after a password was set.
     void tickPasswordProtected();
 

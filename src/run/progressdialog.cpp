@@ -8,7 +8,7 @@
 #include "framework/messageboxes.h"
 #include "framework/pointer.h"
 #include "framework/windowregistry.h"
-#include "mainwin/mainwindow.h"
+#include "framework/windowroles.h"
 #include "platform/launcher.h"
 #include "widgets/picturebox.h"
 #include "widgets/statusline.h"
@@ -57,7 +57,7 @@ void ProgressDialog::loadWindow()
     m_cancelButton->setFocus();
     if (!m_context.settings.isFlagSet(keys::Confirm))
         return;
-    const int answer = m_context.messages.showMessage(
+    const MsgAnswer answer = m_context.messages.showMessage(
         tr("Are you sure you want to cleanup the files on your system?"), MsgCode::YesNo,
         tr("Confirmation"));
     if (answer == MsgAnswer::No)
@@ -67,7 +67,7 @@ void ProgressDialog::loadWindow()
 void ProgressDialog::startCleanup()
 {
     m_cancelButton->setEnabled(false);
-    auto *main = registry().get<MainWindow>();
+    auto *main = registry().role<CleanupBoard>();
     const CleanMode mode = main->cleanMode();
     QStringList failures;
     if (mode == CleanMode::SelectedItems) {
@@ -127,9 +127,8 @@ void ProgressDialog::finishCleanup()
         return;
     }
     const QString date = formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::CleanupRun);
-    auto *main = registry().get<MainWindow>();
-    main->setCleanDate(date);
-    m_context.settings.write(keys::CleanDate, date);
+    recordCleanDate(registry(), m_context.settings, date);
+    auto *main = registry().role<CleanupBoard>();
     if (m_context.settings.isFlagSet(keys::SaveSettings)) {
         // Ticked items first, then unticked ones; a greyed box stores nothing.
         for (const int value : {1, 0}) {

@@ -115,7 +115,7 @@ void TestSettingsWarning::oneMessagePerAction()
     for (qsizetype i = 0; i < expected.size(); ++i) {
         const ShownMessage &message = app.messages.shown.at(i);
         QVERIFY2(message.text.startsWith(expected.at(i)), qPrintable(message.text));
-        QCOMPARE(message.code, 48);
+        QCOMPARE(message.code, MsgCode::Exclamation);
         QCOMPARE(message.title, QStringLiteral("Error!!!"));
     }
 

@@ -28,8 +28,8 @@ struct SeenBox
 // Shows a message through the real implementation; once the box is open,
 // reads it and presses the button given (NoButton: the default button, as
 // Enter would).
-int showAndAnswer(const QString &text, int code, const QString &title,
-                  QMessageBox::StandardButton press, SeenBox &seen)
+MsgAnswer showAndAnswer(const QString &text, MsgCode code, const QString &title,
+                        QMessageBox::StandardButton press, SeenBox &seen)
 {
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -70,13 +70,13 @@ private slots:
 
 void TestMessageBoxes::boxFollowsItsCode_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<MsgCode>("code");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("press"); // a QMessageBox::StandardButton; NoButton: Enter
     QTest::addColumn<QString>("expectedTitle");
     QTest::addColumn<int>("expectedIcon");
     QTest::addColumn<QList<int>>("expectedButtons");
-    QTest::addColumn<int>("expectedAnswer");
+    QTest::addColumn<MsgAnswer>("expectedAnswer");
 
     const QList<int> ok{QMessageBox::Ok};
     const QList<int> yesNo{QMessageBox::Yes, QMessageBox::No};
@@ -101,18 +101,19 @@ void TestMessageBoxes::boxFollowsItsCode_data()
 
 void TestMessageBoxes::boxFollowsItsCode()
 {
-    QFETCH(int, code);
+    QFETCH(MsgCode, code);
     QFETCH(QString, title);
     QFETCH(int, press);
     QFETCH(QString, expectedTitle);
     QFETCH(int, expectedIcon);
     QFETCH(QList<int>, expectedButtons);
-    QFETCH(int, expectedAnswer);
+    QFETCH(MsgAnswer, expectedAnswer);
 
     // Text that would be markup if the box read it so.
     const QString text = QStringLiteral("Folder /home/<h1>big</h1>/<img src=x> & more");
     SeenBox seen;
-    const int answer = showAndAnswer(text, code, title, QMessageBox::StandardButton(press), seen);
+    const MsgAnswer answer =
+        showAndAnswer(text, code, title, QMessageBox::StandardButton(press), seen);
 
     QCOMPARE(answer, expectedAnswer);
     QCOMPARE(seen.title, expectedTitle);

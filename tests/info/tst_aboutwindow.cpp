@@ -192,7 +192,7 @@ void TestAboutWindow::failedVersionQueryEndsProgram()
 
     QCOMPARE(app.messages.shown.size(), 1);
     QCOMPARE(app.messages.shown[0].text, QStringLiteral("Error Getting Version Information"));
-    QCOMPARE(app.messages.shown[0].code, 0);
+    QCOMPARE(app.messages.shown[0].code, MsgCode::Plain);
     QCOMPARE(app.messages.shown[0].title, QString());
     QCOMPARE(summaryOf(app.loaded<AboutWindow>()), QString());
 }
@@ -254,7 +254,7 @@ void TestAboutWindow::hiddenNote()
         QTest::mouseClick(corner, Qt::LeftButton);
     QCOMPARE(app.messages.shown.size(), notes);
     if (notes) {
-        QCOMPARE(app.messages.shown[0].code, 64);
+        QCOMPARE(app.messages.shown[0].code, MsgCode::Information);
         QCOMPARE(app.messages.shown[0].title, QStringLiteral("Wow, an easter egg!"));
     }
 }

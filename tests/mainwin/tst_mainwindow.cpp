@@ -283,7 +283,7 @@ void TestMainWindow::continueWithNothingTicked()
     const ShownMessage &message = app.messages.shown.constFirst();
     QCOMPARE(message.text, QStringLiteral("You must check at least one item to cleanup the "
                                           "temporary files on your system."));
-    QCOMPARE(message.code, 16);
+    QCOMPARE(message.code, MsgCode::Stop);
     QCOMPARE(message.title, QStringLiteral("Error!!!"));
     // The click is heard before the message, and only once.
     QCOMPARE(soundsWhileShown, QStringList{QStringLiteral("click.wav")});

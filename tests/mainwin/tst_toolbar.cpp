@@ -292,7 +292,7 @@ void TestToolbar::missingClickSoundChangesNothing()
 
     clickButton(main, QStringLiteral("imgContinue"));
     QCOMPARE(app.messages.shown.size(), 1);
-    QCOMPARE(app.messages.shown.constFirst().code, 16);
+    QCOMPARE(app.messages.shown.constFirst().code, MsgCode::Stop);
 
     clickButton(main, QStringLiteral("imgExit"));
     QCOMPARE(app.exit.calls, 1);

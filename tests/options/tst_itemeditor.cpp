@@ -333,7 +333,7 @@ void TestItemEditor::unloadableBatchFileAtPick()
     QCOMPARE(m_app->messages.shown.size(), 1);
     const ShownMessage message = m_app->messages.shown.constFirst();
     QVERIFY2(message.text.contains(QLatin1String("6.bat")), qPrintable(message.text));
-    QCOMPARE(message.code, 48);
+    QCOMPARE(message.code, MsgCode::Exclamation);
     QCOMPARE(message.title, QStringLiteral("Error!!!"));
     QVERIFY2(message.text.contains(reason), qPrintable(message.text));
     QCOMPARE(options.nameBox()->text(), QStringLiteral("half-typed name"));
@@ -558,7 +558,7 @@ void TestItemEditor::editorThatCannotStart()
     QCOMPARE(m_app->messages.shown.size(), 1);
     const ShownMessage message = m_app->messages.shown.constFirst();
     QVERIFY2(message.text.contains(QLatin1String("9.bat")), qPrintable(message.text));
-    QCOMPARE(message.code, 48);
+    QCOMPARE(message.code, MsgCode::Exclamation);
     QCOMPARE(message.title, QStringLiteral("Error!!!"));
     QVERIFY(options.isOpen());
     QCOMPARE(options.nameBox()->text(), nameBefore);

@@ -180,7 +180,7 @@ void TestPasswordDialog::equalEntriesStoreHash()
     QCOMPARE(m_app->messages.shown.size(), 1);
     QCOMPARE(m_app->messages.shown[0].text,
              QStringLiteral("Your password has been successfully changed."));
-    QCOMPARE(m_app->messages.shown[0].code, 64);
+    QCOMPARE(m_app->messages.shown[0].code, MsgCode::Information);
     QCOMPARE(m_app->messages.shown[0].title, QStringLiteral("Message"));
     // The options dialog comes only after the message was closed.
     QVERIFY(!optionsDuringMessage);
@@ -226,7 +226,7 @@ void TestPasswordDialog::differentEntriesStoreNothing()
     QCOMPARE(m_app->messages.shown.size(), 1);
     QCOMPARE(m_app->messages.shown[0].text,
              QStringLiteral("Your two passwords don't match. Try again."));
-    QCOMPARE(m_app->messages.shown[0].code, 16);
+    QCOMPARE(m_app->messages.shown[0].code, MsgCode::Stop);
     QCOMPARE(m_app->messages.shown[0].title, QStringLiteral("Error!!!"));
     QCOMPARE(m_app->stored(QStringLiteral("Password")), QStringLiteral("old one"));
     // The tick given before "&Change..." was never stored, so it is gone.
@@ -247,7 +247,7 @@ void TestPasswordDialog::emptyEntriesRemovePassword()
     // Present and empty: no password.
     QCOMPARE(m_app->stored(QStringLiteral("Password"), QStringLiteral("<absent>")), QString());
     QCOMPARE(m_app->messages.shown.size(), 1);
-    QCOMPARE(m_app->messages.shown[0].code, 64);
+    QCOMPARE(m_app->messages.shown[0].code, MsgCode::Information);
     verifyOptionsBack(true);
 
     // The next start passes the gate without a prompt, although protection

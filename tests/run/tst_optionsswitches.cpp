@@ -296,7 +296,7 @@ void TestOptionsSwitches::setupWizardAbsent()
         QCOMPARE(
             message.text,
             QStringLiteral("This file <setupwiz.exe> is not included with this release. Sorry!"));
-        QCOMPARE(message.code, 16);
+        QCOMPARE(message.code, MsgCode::Stop);
         QCOMPARE(message.title, QStringLiteral("Error!!!"));
     }
     QVERIFY(options.window->isVisible());

@@ -250,7 +250,7 @@ void TestProgressDialog::confirmation()
     app.messages.whileShown = [&](const ShownMessage &) {
         visibleWhileAsked = app.loaded<ProgressDialog>()->isVisible();
     };
-    app.messages.answers = {6}; // Yes
+    app.messages.answers = {MsgAnswer::Yes};
 
     main->continueCleanup();
 
@@ -258,7 +258,7 @@ void TestProgressDialog::confirmation()
     if (asked) {
         const ShownMessage &question = app.messages.shown.constFirst();
         QCOMPARE(question.text, kConfirmQuestion);
-        QCOMPARE(question.code, 4);
+        QCOMPARE(question.code, MsgCode::YesNo);
         QCOMPARE(question.title, QStringLiteral("Confirmation"));
         // Asked while loading, before the dialog is on screen.
         QVERIFY(!visibleWhileAsked);
@@ -277,7 +277,7 @@ void TestProgressDialog::declinedConfirmationStaysUntilCancel()
     app.store(QStringLiteral("Confirm"), QStringLiteral("1"));
     MainWindow *main = openMain(app);
     tickItems(main, {1});
-    app.messages.answers = {7}; // No
+    app.messages.answers = {MsgAnswer::No};
 
     main->continueCleanup();
     Progress progress(app);
@@ -300,7 +300,7 @@ void TestProgressDialog::declinedConfirmationStaysUntilCancel()
     // After Cancel the next Continue loads it afresh and asks again.
     progress.cancel()->click();
     QVERIFY(!app.windows.isLoaded(QStringLiteral("Progress")));
-    app.messages.answers = {6};
+    app.messages.answers = {MsgAnswer::Yes};
     main->continueCleanup();
     QCOMPARE(app.messages.shown.size(), 2);
     QCOMPARE(app.messages.shown.constLast().text, kConfirmQuestion);

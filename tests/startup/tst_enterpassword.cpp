@@ -165,7 +165,7 @@ void TestEnterPassword::typedTextMustMatchExactly()
     QCOMPARE(gate.app.messages.shown.size(), 1);
     const ShownMessage &message = gate.app.messages.shown.first();
     QCOMPARE(message.text, kWrongText);
-    QCOMPARE(message.code, 16);
+    QCOMPARE(message.code, MsgCode::Stop);
     QCOMPARE(message.title, QStringLiteral("Error!!!"));
     // The program ends once the message is closed; no second attempt, no
     // window opened or unloaded on the way.
@@ -223,7 +223,7 @@ void TestEnterPassword::storedHashFromOutside()
     QCOMPARE(gate.app.messages.shown.size(), 1);
     const ShownMessage &message = gate.app.messages.shown.first();
     QCOMPARE(message.text, outcome == QLatin1String("wrong") ? kWrongText : kUncheckableText);
-    QCOMPARE(message.code, 16);
+    QCOMPARE(message.code, MsgCode::Stop);
     QCOMPARE(message.title, QStringLiteral("Error!!!"));
     QCOMPARE(gate.exitCallsWhileMessageShown, 0);
     QCOMPARE(gate.app.exit.calls, 1);
@@ -254,7 +254,7 @@ void TestEnterPassword::cancelEndsAfterItsMessage()
     QCOMPARE(gate.app.messages.shown.size(), 1);
     const ShownMessage &message = gate.app.messages.shown.first();
     QCOMPARE(message.text, kCancelText);
-    QCOMPARE(message.code, 48);
+    QCOMPARE(message.code, MsgCode::Exclamation);
     QCOMPARE(message.title, QStringLiteral("Uh-oh!"));
     QCOMPARE(gate.exitCallsWhileMessageShown, 0);
     QCOMPARE(gate.app.exit.calls, 1);

@@ -2,7 +2,7 @@
 
 namespace purgely::test {
 
-int ScriptedMessageBoxes::showMessage(const QString &text, int code, const QString &title)
+MsgAnswer ScriptedMessageBoxes::showMessage(const QString &text, MsgCode code, const QString &title)
 {
     shown.append({text, code, title});
     if (whileShown)

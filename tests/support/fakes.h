@@ -15,7 +15,7 @@ namespace purgely::test {
 struct ShownMessage
 {
     QString text;
-    int code = 0;
+    MsgCode code = MsgCode::Plain;
     QString title;
 };
 
@@ -24,10 +24,10 @@ struct ShownMessage
 class ScriptedMessageBoxes final : public MessageBoxes
 {
 public:
-    int showMessage(const QString &text, int code, const QString &title) override;
+    MsgAnswer showMessage(const QString &text, MsgCode code, const QString &title) override;
 
     QList<ShownMessage> shown;
-    QList<int> answers;
+    QList<MsgAnswer> answers;
     // Runs while a message is "open", as the user's time with it.
     std::function<void(const ShownMessage &)> whileShown;
 };
