@@ -63,10 +63,11 @@ world_cleanup() {
   if [ -n "${W:-}" ] && [ -d "$W" ]; then
     # A test's mounts live in its own mount namespace; they go first, the
     # innermost first, so that nothing on them is left behind.
-    awk -v w="$W/" 'substr($5, 1, length(w)) == w { print $5 }' /proc/self/mountinfo |
+    awk -v w="$W/" 'substr($5, 1, length(w)) == w || $5 ~ "^/(var/)?tmp/" { print $5 }' /proc/self/mountinfo |
       sort -r | while IFS= read -r point; do
         umount "$(printf '%b' "$point")" 2>/dev/null
       done
+    world_unbind_temp
     rm -rf --one-file-system "$W"
   fi
 }

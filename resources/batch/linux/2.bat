@@ -73,12 +73,16 @@ clean_place() {
   esac
   for cache in "$4"/*/; do
     cache=${cache%/}
-    [ -d "$cache" ] && clean_cache_folders "$cache"
+    if [ -d "$cache" ]; then
+      clean_cache_folders "$cache"
+    fi
   done
   profiles=$(purge_mozilla_profiles "$3")
   while IFS= read -r profile; do
     [ -n "$profile" ] || continue
-    purge_firefox_profile "$profile" && clean_cache_folders "$profile"
+    if purge_firefox_profile "$profile"; then
+      clean_cache_folders "$profile"
+    fi
   done <<LIST
 $profiles
 LIST

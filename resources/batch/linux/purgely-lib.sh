@@ -899,6 +899,14 @@ purge_mozilla_profiles() {
 # own, resolved and checked once.
 purge_firefox_profile() {
   purge_add_base "$1" firefox
+  purge_fp_kind=
+  eval "purge_fp_kind=\$PURGE_BK_$PURGE_BN"
+  if [ "$purge_fp_kind" != firefox ]; then
+    if purge_once "profile:$1"; then
+      purge_say "skipped $1: it is one of the folders the scripts start from, not a profile"
+    fi
+    return 1
+  fi
   purge_resolve_base "$PURGE_BN"
 }
 
