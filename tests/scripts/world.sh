@@ -189,7 +189,7 @@ with_env() {
 
 # The listed paths of a run (lines that begin with two spaces), size and all.
 listing() {
-  printf '%s\n' "$1" | grep '^  ' || true
+  printf '%s\n' "$1" | grep -a '^  ' || true
 }
 
 # Only the paths of a listing, sorted.
