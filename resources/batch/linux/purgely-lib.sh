@@ -640,18 +640,20 @@ function out(state, type, size, path) {
   flag = substr($0, 1, 1); type = substr($0, 3, 1); rest = substr($0, 5)
   i = index(rest, " "); size = substr(rest, 1, i - 1) + 0; rel = substr(rest, i + 1)
   path = root substr(rel, 2)
+  # Most records are removals: they go out without further ado.
+  if (flag == "R" || (flag == "D" && !(rel in kept))) {
+    out("remove", type, size, path); count++; bytes += size
+    next
+  }
   if (flag == "U") {
     print name "cannot read " shown(path) ": left as it is" > "/dev/stderr"
     failed++
   } else if (mode == "run") {
-    if (flag == "R") { out("remove", type, size, path); count++; bytes += size }
-    else { print name "could not remove " shown(path) > "/dev/stderr"; failed++ }
+    print name "could not remove " shown(path) > "/dev/stderr"; failed++
     next
-  }
+  } else if (flag == "X") out("keep", type, size, path)
   up = rel; sub(/\/[^\/]*$/, "", up)
-  if (flag == "K" || flag == "U" || (flag == "D" && (rel in kept))) kept[up] = 1
-  else if (flag == "X") { out("keep", type, size, path); kept[up] = 1 }
-  else { out("remove", type, size, path); count++; bytes += size }
+  kept[up] = 1
   delete kept[rel]
 }
 END { printf "%d %d %d\n", count, bytes, failed > "/dev/fd/3" }
