@@ -407,7 +407,8 @@ purge_root() {
       *) purge_r_rest= ;;
     esac
     case $purge_r_part in
-      '' | . | ..)
+      '') continue ;;
+      . | ..)
         purge_say "skipped $purge_r_path: it is not a plain path"
         return 1
         ;;
@@ -423,11 +424,13 @@ purge_root() {
   purge_r_step=$purge_r_phys
   purge_r_rest=$purge_r_rel
   while [ -n "$purge_r_rest" ]; do
-    purge_r_step=$purge_r_step/${purge_r_rest%%/*}
+    purge_r_part=${purge_r_rest%%/*}
     case $purge_r_rest in
       */*) purge_r_rest=${purge_r_rest#*/} ;;
       *) purge_r_rest= ;;
     esac
+    [ -n "$purge_r_part" ] || continue
+    purge_r_step=$purge_r_step/$purge_r_part
     if [ -L "$purge_r_step" ]; then
       purge_r_bad="$purge_r_step is a symbolic link"
     elif [ ! -d "$purge_r_step" ]; then
