@@ -29,14 +29,19 @@ KEEP="! -path '*/.X*-lock' ! -path '*/xauth*' ! -path '*/krb5cc_*' ! -path '*/ss
 KEEP="$KEEP ! -path '*/tmux-*' ! -path '*/systemd-private-*'"
 
 # The inodes of everything a process of ours holds open or works in, as find
-# tests. Other users' processes cannot be looked into, and hold none of our
-# files that we could tell apart anyway. An inode number alone may match a
-# file on another disk too, which then merely stays.
-OPEN=$(find -L /proc/[0-9]*/fd /proc/[0-9]*/cwd -maxdepth 1 \
-  \( -path '/proc/*/cwd' -prune -printf '%i\n' \) -o \
-  \( -path '/proc/*/fd/*' -printf '%i\n' \) 2>/dev/null |
-  awk '!seen[$0]++ { printf " -o -inum %s", $0 }' || true)
-OPEN="! \\( -false$OPEN \\)"
+# tests, read when a temporary folder first holds anything. Other users'
+# processes cannot be looked into, and hold none of our files that we could
+# tell apart anyway. An inode number alone may match a file on another disk
+# too, which then merely stays.
+OPEN=
+read_open() {
+  [ -z "$OPEN" ] || return 0
+  OPEN=$(find -L /proc/[0-9]*/fd /proc/[0-9]*/cwd -maxdepth 1 \
+    \( -path '/proc/*/cwd' -prune -printf '%i\n' \) -o \
+    \( -path '/proc/*/fd/*' -printf '%i\n' \) 2>/dev/null |
+    awk '!seen[$0]++ { printf " -o -inum %s", $0 }' || true)
+  OPEN="! \\( -false$OPEN \\)"
+}
 
 # The temporary folders are starting points of their own; one that lies in
 # another (TMPDIR=/tmp/user/1000 below a /tmp/user that only root may read)
@@ -57,6 +62,8 @@ add_temp() {
 
 clean_temp() {
   purge_root "$1" || return 0
+  purge_has_entries || return 0
+  read_open
   PURGE_EXCLUDE=$TEMPS
   purge_find "" "-type f $OLD $KEEP $OPEN" "$OLD $KEEP $OPEN"
   PURGE_EXCLUDE=

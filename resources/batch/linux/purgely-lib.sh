@@ -672,6 +672,8 @@ purge_find() {
   purge_f_depth=$1
   purge_f_files=$2
   purge_f_dirs=$3
+  # An empty folder (a cache cleaned before) costs no programs.
+  purge_has_entries || return 0
   purge_guards || return 0
   purge_f_start="find -P . -xdev -mindepth 1 $purge_f_depth -depth"
   purge_f_own="-user $PURGE_UID"
@@ -713,6 +715,16 @@ purge_find() {
   if [ "$3" -gt 0 ]; then
     purge_status 1
   fi
+}
+
+# True when the current folder holds anything.
+purge_has_entries() {
+  for purge_he_name in * .[!.]* ..?*; do
+    if [ -e "$purge_he_name" ] || [ -L "$purge_he_name" ]; then
+      return 0
+    fi
+  done
+  return 1
 }
 
 # One entry of the listing made by the scripts themselves: STATE (remove or
@@ -775,6 +787,15 @@ purge_named() {
   shift
   purge_root "$purge_n_dir" home || return 0
   purge_once "named:$PURGE_ROOT:$*" || return 0
+  purge_n_any=no
+  for purge_n_name in "$@"; do
+    if [ -e "$purge_n_name" ] || [ -L "$purge_n_name" ]; then
+      purge_n_any=yes
+      break
+    fi
+  done
+  # None of them is there: no program need look.
+  [ "$purge_n_any" = yes ] || return 0
   purge_n_paths=
   for purge_n_name in "$@"; do
     purge_quote_path "./$purge_n_name"
