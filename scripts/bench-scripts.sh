@@ -66,13 +66,13 @@ EOF
   chown -R "$BENCH_UID:$BENCH_UID" "$H"
 }
 
-# Seconds taken by a command, with its output thrown away.
+# "wall-seconds processor-seconds" taken by a command and the programs it
+# started, with its output thrown away. Processor time says more than the
+# wall clock when other work shares the machine.
 seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f", e - s }'
+  local TIMEFORMAT='%R %U %S' t
+  t=$({ time "$@" >/dev/null 2>&1; } 2>&1) || true
+  awk '{ printf "%.3f/%.3f", $1, $2 + $3 }' <<<"$t"
 }
 
 median() {
@@ -98,11 +98,20 @@ for run in $(seq "$RUNS"); do
   T[empty]+="$(seconds as_user "$E" /bin/sh "$W/scripts/7.bat") "
 done
 
-m() { tr ' ' '\n' <<<"${T[$1]}" | grep . | median; }
+# The median of a measurement: field 1 the wall clock, 2 processor time.
+m() { tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-find_del=$(m find) run=$(m run) find_print=$(m pfind) preview=$(m preview) empty=$(m empty)
-printf 'Medians of %d runs, %d cache files on tmpfs, %d cores:\n\n' "$RUNS" "$FILES" "$(nproc)"
-printf '| | find | 7.bat | ratio | goal |\n| --- | ---: | ---: | ---: | ---: |\n'
-printf '| clean-up (find -delete) | %s s | %s s | %s | 1.5 (aim 1.2) |\n' "$find_del" "$run" "$(ratio "$run" "$find_del")"
-printf '| preview (find -printf) | %s s | %s s | %s | 1.5 (aim 1.2) |\n' "$find_print" "$preview" "$(ratio "$preview" "$find_print")"
-printf '| empty home | | %s s | | 0.5 s |\n' "$empty"
+printf 'Medians of %d runs, %d cache files on tmpfs, %d cores, load average %s:\n\n' \
+  "$RUNS" "$FILES" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
+printf '| | clock | find | 7.bat | ratio | goal |\n| --- | --- | ---: | ---: | ---: | ---: |\n'
+for f in 1 2; do
+  clock=wall
+  [ "$f" = 1 ] || clock=processor
+  find_del=$(m find $f) run=$(m run $f) find_print=$(m pfind $f) preview=$(m preview $f)
+  printf '| clean-up (find -delete) | %s | %s s | %s s | %s | 1.5 (aim 1.2) |\n' \
+    "$clock" "$find_del" "$run" "$(ratio "$run" "$find_del")"
+  printf '| preview (find -printf) | %s | %s s | %s s | %s | 1.5 (aim 1.2) |\n' \
+    "$clock" "$find_print" "$preview" "$(ratio "$preview" "$find_print")"
+done
+printf '| empty home | wall | | %s s | | 0.5 s |\n' "$(m empty 1)"
+printf '| empty home | processor | | %s s | | |\n' "$(m empty 2)"
