@@ -137,8 +137,8 @@ act_4() {
     while :; do
       mv -T real.default real.aside && ln -sn "$2" real.default && rm real.default && mv -T real.aside real.default
     done' "$C/mozilla/firefox" "$W/world/victim"
-  local i statuses=
-  for i in $(seq 40); do
+  local _ statuses=''
+  for _ in $(seq 40); do
     run_script 2.bat
     statuses="$statuses$RUN_STATUS "
   done
@@ -317,7 +317,7 @@ for row in "${ROWS[@]}"; do
   # HOSTILE_ROWS="1b 7" runs only those rows.
   case " ${HOSTILE_ROWS:-$id} " in *" $id "*) ;; *) continue ;; esac
   echo "# $id: $what"
-  GONE=() CLEANED=() ROW_ENV=() ROW_CLOCK=+2d ROW_MESSAGE= ROW_MESSAGES=1
+  GONE=() CLEANED=() ROW_ENV=() ROW_CLOCK=+2d ROW_MESSAGE='' ROW_MESSAGES=1
   bare_world
   "lay_$id"
   seal_world
