@@ -22,7 +22,14 @@ namespace purgely::test {
 class FinderDriver
 {
 public:
-    FinderDriver() { open(); }
+    // The finder's found list holds at most that many entries.
+    explicit FinderDriver(int capacity = FoundList::kCapacity)
+    {
+        app.windows.registerWindow(QString::fromLatin1(FinderWindow::Name), [this, capacity] {
+            return new FinderWindow(app.context, capacity);
+        });
+        open();
+    }
 
     void open()
     {
