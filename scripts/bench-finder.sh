@@ -7,6 +7,8 @@
 # Trees, always the same (fixed seed), built in a temporary folder:
 #   big      20,000 folders of random depth, 10 files each, ~8 % matching
 #   wide     one folder with 10,000 subfolders, 10 files each
+#   churn    one folder with 20,000 subfolders, 1 file each, changed (a
+#            hidden file made or removed in it) every 0.3 s while searched
 #   million  1,000 folders of 1,000 matching files: peak memory and scrolling
 # The finder is the real window on Xvfb with the xcb platform plugin, timed
 # from the Search click until its Results state. Each run also checks that
@@ -32,7 +34,9 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/purgely-bench.XXXXXX")
 xvfb_pid=""
+churn_pid=""
 cleanup() {
+  [ -n "$churn_pid" ] && kill "$churn_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -65,6 +69,30 @@ now_ms() {
   echo $(($(date +%s%N) / 1000000))
 }
 
+# Changes a folder every 0.3 s until stopped: its times move, its entries do not
+# (the hidden name is one that no search lists).
+churn() {
+  local i=0
+  while :; do
+    if ((i++ % 2)); then rm -f "$1/.churn"; else : >"$1/.churn"; fi
+    sleep 0.3
+  done
+}
+
+start_churn() {
+  [ "$1" = churn ] || return 0
+  churn "$2" &
+  churn_pid=$!
+}
+
+stop_churn() {
+  [ -n "$churn_pid" ] || return 0
+  kill "$churn_pid" 2>/dev/null
+  wait "$churn_pid" 2>/dev/null || true
+  churn_pid=""
+  rm -f "$1/.churn"
+}
+
 same_files() {
   LC_ALL=C sort "$1" >"$1.sorted"
   LC_ALL=C sort "$2" >"$2.sorted"
@@ -74,7 +102,7 @@ same_files() {
 TIMEFORMAT='%3R %3U %3S'
 printf '%-6s %8s %8s %10s %10s %7s %6s %12s %12s\n' tree folders matches find_ms finder_ms ratio goal \
   find_cpu_ms finder_cpu_ms
-for tree in big wide; do
+for tree in big wide churn; do
   root="$work/$tree"
   "$driver" make-tree "$tree" "$root"
   folders=$(find "$root" -xdev -type d | wc -l)
@@ -83,6 +111,7 @@ for tree in big wide; do
   "$driver" search "$root" >/dev/null 2>&1
   : >"$work/find.ms"; : >"$work/finder.ms"; : >"$work/find.cpu"; : >"$work/finder.cpu"
   for run in $(seq "$runs"); do
+    start_churn "$tree" "$root"
     { time find_matches "$root" >"$work/find.list"; } 2>"$work/find.time"
     read -r real user sys <"$work/find.time"
     awk -v r="$real" 'BEGIN { printf "%d\n", r * 1000 }' >>"$work/find.ms"
@@ -92,6 +121,7 @@ for tree in big wide; do
       cat "$work/finder.log" >&2
       exit 1
     }
+    stop_churn "$root"
     field search_ms <<<"$report" >>"$work/finder.ms"
     field cpu_ms <<<"$report" >>"$work/finder.cpu"
     if ! same_files "$work/find.list" "$work/finder.list"; then
@@ -103,7 +133,7 @@ for tree in big wide; do
   matches=$(wc -l <"$work/find.list")
   find_ms=$(median <"$work/find.ms")
   finder_ms=$(median <"$work/finder.ms")
-  goal=$([ "$tree" = big ] && echo 1.5 || echo 2.0)
+  goal=$([ "$tree" = big ] && echo 1.5 || echo 1.0)
   ratio=$(awk -v a="$finder_ms" -v b="$find_ms" 'BEGIN { printf "%.2f", a / b }')
   printf '%-6s %8s %8s %10s %10s %7s %6s %12s %12s\n' "$tree" "$folders" "$matches" "$find_ms" \
     "$finder_ms" "$ratio" "$goal" "$(median <"$work/find.cpu")" "$(median <"$work/finder.cpu")"
