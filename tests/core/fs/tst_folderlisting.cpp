@@ -361,7 +361,8 @@ void TestFolderListing::removeChecksTheFolder_data()
         << QByteArray("folder now a link") << int(nativefs::Removal::FolderChanged) << "";
     QTest::newRow("folder now another folder")
         << QByteArray("folder now another") << int(nativefs::Removal::FolderChanged) << "";
-    QTest::newRow("a folder above now a link")
+    // The same folder, reached through a link now: still a change.
+    QTest::newRow("a folder above moved, a link in its place")
         << QByteArray("grandparent now a link") << int(nativefs::Removal::FolderChanged) << "";
 }
 
@@ -395,7 +396,7 @@ void TestFolderListing::removeChecksTheFolder()
     }
     if (change == "grandparent now a link") {
         QVERIFY(::rename((root + "/top").constData(), (root + "/top.old").constData()) == 0);
-        QVERIFY(makeLink(outside, root + "/top"));
+        QVERIFY(makeLink(root + "/top.old", root + "/top"));
     }
 
     QString error;
