@@ -7,15 +7,27 @@
 #include "widgets/folderlist.h"
 #include "widgets/foundlist.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 
 namespace purgely::test {
+
+inline QByteArray pathOf(const QTemporaryDir &dir)
+{
+    return QFile::encodeName(dir.path());
+}
+
+inline bool removeTree(const QByteArray &path)
+{
+    return QDir(QFile::decodeName(path)).removeRecursively();
+}
 
 // The finder opened on stand-in services, its controls found by their names,
 // and a record of the folders its folder list visits.
