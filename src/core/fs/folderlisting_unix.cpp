@@ -342,7 +342,7 @@ QByteArray fileSystemRoot(const QByteArray &path)
 Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString *error)
 {
     const QList<QByteArray> names = path.split('/');
-    const QByteArray fileName = names.last();
+    const QByteArray &fileName = names.last();
     if (!path.startsWith('/') || fileName.isEmpty()) {
         fail(error, EINVAL);
         return Removal::Failed;
