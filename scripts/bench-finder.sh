@@ -2,13 +2,13 @@
 # Times the finder's search against GNU find on the same trees and prints the
 # medians, their ratio and the goals; not part of the test run.
 #
-#   scripts/bench-finder.sh [--runs N] [--no-million]
+#   scripts/bench-finder.sh [--runs N] [--trees "big wide churn"] [--no-million]
 #
 # Trees, always the same (fixed seed), built in a temporary folder:
 #   big      20,000 folders of random depth, 10 files each, ~8 % matching
 #   wide     one folder with 10,000 subfolders, 10 files each
-#   churn    one folder with 20,000 subfolders, 1 file each, changed (a
-#            hidden file made or removed in it) every 0.3 s while searched
+#   churn    one folder with 20,000 subfolders, 1 file each, touched every
+#            0.3 s while it is searched
 #   million  1,000 folders of 1,000 matching files: peak memory and scrolling
 # The finder is the real window on Xvfb with the xcb platform plugin, timed
 # from the Search click until its Results state. Each run also checks that
@@ -18,12 +18,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
+trees="big wide churn"
 million=yes
 while (($#)); do
   case $1 in
     --runs) runs=$2; shift 2 ;;
+    --trees) trees=$2; shift 2 ;;
     --no-million) million=no; shift ;;
-    *) echo "usage: $0 [--runs N] [--no-million]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--trees \"big wide churn\"] [--no-million]" >&2; exit 2 ;;
   esac
 done
 
@@ -69,12 +71,11 @@ now_ms() {
   echo $(($(date +%s%N) / 1000000))
 }
 
-# Changes a folder every 0.3 s until stopped: its times move, its entries do not
-# (the hidden name is one that no search lists).
+# Touches a folder every 0.3 s until stopped: its times move, its entries do
+# not, so find and the finder must still agree.
 churn() {
-  local i=0
   while :; do
-    if ((i++ % 2)); then rm -f "$1/.churn"; else : >"$1/.churn"; fi
+    touch "$1"
     sleep 0.3
   done
 }
@@ -90,7 +91,6 @@ stop_churn() {
   kill "$churn_pid" 2>/dev/null
   wait "$churn_pid" 2>/dev/null || true
   churn_pid=""
-  rm -f "$1/.churn"
 }
 
 same_files() {
@@ -102,7 +102,7 @@ same_files() {
 TIMEFORMAT='%3R %3U %3S'
 printf '%-6s %8s %8s %10s %10s %7s %6s %12s %12s\n' tree folders matches find_ms finder_ms ratio goal \
   find_cpu_ms finder_cpu_ms
-for tree in big wide churn; do
+for tree in $trees; do
   root="$work/$tree"
   "$driver" make-tree "$tree" "$root"
   folders=$(find "$root" -xdev -type d | wc -l)
@@ -121,7 +121,7 @@ for tree in big wide churn; do
       cat "$work/finder.log" >&2
       exit 1
     }
-    stop_churn "$root"
+    stop_churn
     field search_ms <<<"$report" >>"$work/finder.ms"
     field cpu_ms <<<"$report" >>"$work/finder.cpu"
     if ! same_files "$work/find.list" "$work/finder.list"; then
