@@ -1,11 +1,34 @@
 #include "framework/messageboxes.h"
 
+#include "framework/keyboardfocus.h"
+
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace purgely {
 
+namespace {
+
+// Without a window manager nothing hands the keyboard back once a box closes:
+// the window that was active before it gets it again.
+class FocusReturn
+{
+public:
+    FocusReturn() : m_opener(QApplication::activeWindow()) {}
+    ~FocusReturn() { giveKeyboardFocus(m_opener); }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_opener;
+};
+
+} // namespace
+
 MsgAnswer QtMessageBoxes::showMessage(const QString &text, MsgCode code, const QString &title)
 {
+    const FocusReturn focusReturn;
     QMessageBox box;
     // Messages carry paths, names and stored texts: never read them as markup.
     box.setTextFormat(Qt::PlainText);
