@@ -310,7 +310,8 @@ void TestToolbar::shortcutAndPressActAsTheClick_data()
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("expected");
 
-    // Item 1 is ticked before each action.
+    // Item 1 is ticked before each action. About plays its own sound once it
+    // is active.
     QTest::newRow("Exit, Ctrl+Q") << "imgExit" << (Qt::CTRL | Qt::Key_Q)
         << "sound click.wav; exit 1; shown ; ticks 100000000; messages 0";
     QTest::newRow("Continue, Ctrl+Return") << "imgContinue" << (Qt::CTRL | Qt::Key_Return)
@@ -321,7 +322,7 @@ void TestToolbar::shortcutAndPressActAsTheClick_data()
     QTest::newRow("Advanced, Ctrl+,") << "imgAdvanced" << (Qt::CTRL | Qt::Key_Comma)
         << "sound click.wav; exit 0; shown Options; ticks 100000000; messages 0";
     QTest::newRow("About, Ctrl+I") << "imgAbout" << (Qt::CTRL | Qt::Key_I)
-        << "sound click.wav; exit 0; shown About; ticks 100000000; messages 0";
+        << "sound click.wav,About.wav; exit 0; shown About; ticks 100000000; messages 0";
     QTest::newRow("Help, F1") << "imgHelp" << QKeyCombination(Qt::Key_F1)
         << "sound click.wav; exit 0; shown Help; ticks 100000000; messages 0";
     QTest::newRow("Check All, Ctrl+A") << "imgCheck" << (Qt::CTRL | Qt::Key_A)
