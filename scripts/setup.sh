@@ -7,12 +7,15 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libsodium-dev libcanberra-dev libgl-dev
+  qt6-base-dev libsodium-dev libcanberra-dev libgl-dev libxcb1-dev
   qt6-qpa-plugins fonts-liberation
   # the formatting and static checks of the test run
   clang-format clang-tidy
   # for the tests that drive the real program on a virtual X display
   xvfb xauth xdotool libx11-dev
+  # for the test that works the program through the accessibility bus alone,
+  # as a screen reader does
+  dbus at-spi2-core python3-pyatspi
   # for the clean-up scripts and their tests: checked with shellcheck, run by
   # dash, find processes with pgrep, run as an unprivileged user with setpriv,
   # with a moved clock (faketime); python3 reads the XML lists and takes locks

@@ -4,6 +4,7 @@
 #include "core/fs/drives.h"
 #include "core/fs/nativepath.h"
 #include "core/settings/settingsstore.h"
+#include "framework/accessibility.h"
 #include "framework/appcontext.h"
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
@@ -68,7 +69,7 @@ void setBackColour(QWidget *widget, const QColor &colour)
 } // namespace
 
 FinderWindow::FinderWindow(AppContext &context, int foundCapacity)
-    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
+    : AppWindow(context.windows, QString::fromLatin1(Name), WindowKind::Frame), m_context(context)
 {
     placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(2625, 2280, 5655, 5790));
     setWindowTitle(tr("Find Temporary Files "));
@@ -100,6 +101,11 @@ void FinderWindow::createCriteriaPanel()
     m_fileList =
         placeControl(new FileList(m_folders, m_criteriaPanel), "filList", 285, 825, 1800, 1950);
     m_fileList->setFolder(m_folderList->listing());
+    // The three lists have no label beside them; they are named by what they show.
+    labelControl(m_criteriaLabel, m_criteriaBox);
+    m_driveList->setAccessibleName(tr("Drive"));
+    m_folderList->setAccessibleName(tr("Folders"));
+    m_fileList->setAccessibleName(tr("Files"));
 
     connect(m_criteriaBox, &QLineEdit::textChanged, m_fileList, &FileList::setPatterns);
     connect(m_folderList, &FolderList::listingChanged, this,
@@ -121,7 +127,7 @@ void FinderWindow::createResultsPanel(int foundCapacity)
     m_foundList = placeControl(new FoundList(foundCapacity, m_resultsPanel), "lstFoundFiles", 150,
                                465, 5350, 2370);
     setColour(m_foundList, QPalette::Text, Qt::black);
-    m_foundLabel->setBuddy(m_foundList);
+    labelControl(m_foundLabel, m_foundList);
 }
 
 void FinderWindow::createButtons()

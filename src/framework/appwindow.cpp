@@ -1,7 +1,9 @@
 #include "framework/appwindow.h"
 
+#include "framework/keyboardfocus.h"
 #include "framework/windowregistry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
@@ -11,9 +13,10 @@
 
 namespace purgely {
 
-AppWindow::AppWindow(WindowRegistry &registry, const QString &name)
-    : m_registry(registry), m_name(name)
+AppWindow::AppWindow(WindowRegistry &registry, const QString &name, WindowKind kind)
+    : m_registry(registry), m_name(name), m_kind(kind)
 {
+    installAccessibility();
     setObjectName(name);
     setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -55,6 +58,11 @@ void AppWindow::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    if (m_closesOnEscape && event->key() == Qt::Key_Escape &&
+        event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -65,6 +73,10 @@ bool AppWindow::event(QEvent *event)
     if (event->type() == QEvent::Polish) {
         for (QWidget *control : findChildren<QWidget *>())
             control->installEventFilter(this);
+    }
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        QWidget *active = QApplication::activeWindow();
+        m_opener = active != this ? active : nullptr;
     }
     return QWidget::event(event);
 }
@@ -98,6 +110,17 @@ void AppWindow::passFocusOn(QWidget *hidden)
     }
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
+}
+
+void AppWindow::setVisible(bool visible)
+{
+    // Asked before hiding: once hidden, the window is no longer active. A
+    // window manager would pick the next window itself; without one the
+    // keyboard would be left with no window at all.
+    const bool hadFocus = !visible && isActiveWindow();
+    QWidget::setVisible(visible);
+    if (hadFocus)
+        giveKeyboardFocus(m_opener);
 }
 
 void AppWindow::setKeepsActivation(bool keeps)

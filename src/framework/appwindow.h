@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/accessibility.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -17,9 +19,16 @@ class AppWindow : public QWidget
 {
     Q_OBJECT
 public:
-    AppWindow(WindowRegistry &registry, const QString &name);
+    AppWindow(WindowRegistry &registry, const QString &name, WindowKind kind = WindowKind::Dialog);
 
     QString windowName() const { return m_name; }
+    void setVisible(bool visible) override;
+    // What a screen reader announces the window as.
+    WindowKind windowKind() const { return m_kind; }
+
+    // The window that was active when this one was shown; it gets the focus
+    // back when this one goes while holding it.
+    QWidget *opener() const { return m_opener; }
 
 protected:
     WindowRegistry &registry() const { return m_registry; }
@@ -30,6 +39,9 @@ protected:
     // window of the program becomes active. Message boxes are not such
     // windows, so they keep the activation while they are open.
     void setKeepsActivation(bool keeps);
+    // Escape closes the window, as the close box does: for viewers, which
+    // have nothing to cancel.
+    void setClosesOnEscape(bool closes) { m_closesOnEscape = closes; }
 
     // The window's own way out: its unload step runs, then it is destroyed.
     void unloadSelf();
@@ -56,6 +68,9 @@ private:
 
     WindowRegistry &m_registry;
     QString m_name;
+    WindowKind m_kind;
+    bool m_closesOnEscape = false;
+    QPointer<QWidget> m_opener;
     QPointer<QPushButton> m_defaultButton;
     QMetaObject::Connection m_activationWatch;
 };

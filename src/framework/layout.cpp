@@ -1,6 +1,10 @@
 #include "framework/layout.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace purgely {
 
@@ -16,6 +20,21 @@ void chainTabOrder(const QList<QWidget *> &widgets)
 {
     for (qsizetype i = 1; i < widgets.size(); ++i)
         QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+}
+
+QRect fitOnScreen(const QRect &window, const QRect &available)
+{
+    if (available.isEmpty())
+        return window;
+    // One axis at a time: past the far edge moves it back, then the near edge
+    // wins for a window that cannot fit at all.
+    auto fit = [](int start, int length, int low, int size) {
+        start = std::min(start, low + size - length);
+        return std::max(start, low);
+    };
+    return {QPoint(fit(window.left(), window.width(), available.left(), available.width()),
+                   fit(window.top(), window.height(), available.top(), available.height())),
+            window.size()};
 }
 
 void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientArea)
@@ -34,7 +53,10 @@ void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientA
     }
     window->setWindowFlags(flags);
     window->setFont(arialFont());
-    window->setGeometry(clientArea);
+    QScreen *screen = QGuiApplication::screenAt(clientArea.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    window->setGeometry(screen ? fitOnScreen(clientArea, screen->availableGeometry()) : clientArea);
     if (frame.border != Border::Sizable)
         window->setFixedSize(clientArea.size());
 }

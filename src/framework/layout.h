@@ -41,9 +41,15 @@ struct WindowFrame
     bool inTaskbar = false;
 };
 
+// Where a window goes on the available part of a screen: where it was asked
+// to when it fits, else moved the least distance that brings it on. A window
+// larger than the screen keeps its top-left corner, where its title and close
+// box are, on it.
+QRect fitOnScreen(const QRect &window, const QRect &available);
+
 // Gives a top-level window its decoration and fixes its client area, as
 // twipsRect() gives it: the top-left corner is that of the client area, not of
-// the frame around it.
+// the frame around it. The area is kept on the screen it lies on (fitOnScreen).
 void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientArea);
 
 // Sets the tab order: each widget is followed by the next one.

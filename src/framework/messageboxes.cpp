@@ -1,7 +1,11 @@
 #include "framework/messageboxes.h"
 
+#include "framework/keyboardfocus.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -47,10 +51,25 @@ QString fitToScreen(const QString &text, const QFontMetrics &metrics, const QSiz
     return fitted.join(QLatin1Char('\n'));
 }
 
+// Without a window manager nothing hands the keyboard back once a box closes:
+// the window that was active before it gets it again.
+class FocusReturn
+{
+public:
+    FocusReturn() : m_opener(QApplication::activeWindow()) {}
+    ~FocusReturn() { giveKeyboardFocus(m_opener); }
+    FocusReturn(const FocusReturn &) = delete;
+    FocusReturn &operator=(const FocusReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_opener;
+};
+
 } // namespace
 
 MsgAnswer QtMessageBoxes::showMessage(const QString &text, MsgCode code, const QString &title)
 {
+    const FocusReturn focusReturn;
     QMessageBox box;
     // Messages carry paths, names and stored texts: never read them as markup.
     box.setTextFormat(Qt::PlainText);

@@ -50,6 +50,7 @@ AboutWindow::AboutWindow(AppContext &context)
     placeWindow(this, WindowFrame{Border::Sizable, false, false, false},
                 twipsRect(540, 1635, kOverallWidth, 4980));
     setWindowTitle(tr("About Purgely"));
+    setClosesOnEscape(true);
 
     placeControl(new PictureBox(QStringLiteral(":/images/about.png"), false, this), "Image1", 105,
                  180, 480, 480);

@@ -12,12 +12,15 @@ HelpWindow::HelpWindow(AppContext &context) : AppWindow(context.windows, QString
 {
     placeWindow(this, WindowFrame{Border::FixedSingle}, twipsRect(1155, 1695, 7575, 4560));
     setWindowTitle(tr("Help Files for Purgely"));
+    // A viewer: nothing to cancel, so Escape is the way out by keyboard.
+    setClosesOnEscape(true);
 
     // Reaches 15 twips past the right and bottom edges, so that its own
     // border there falls outside the window.
     m_documentBox = placeControl(new RichTextBox(this), "RichTextBox1", 0, 15, 7590, 4575);
     m_documentBox->document()->setDefaultFont(arialFont(8.5));
     m_documentBox->setReadOnly(true);
+    m_documentBox->setAccessibleName(tr("Help document"));
 }
 
 void HelpWindow::loadWindow()

@@ -26,18 +26,18 @@ namespace purgely {
 
 namespace {
 
-// Places of Check1 to Check7 on the window, and of Check8 and Check9 inside
-// Frame1; all nine share one left edge on screen.
+// Places of Check1 to Check9 inside Frame1. All nine are the frame's own, so
+// a screen reader meets them in the group and in table order; on screen they
+// share one left edge, 3900 twips from the window's.
 struct CheckPlace
 {
     int left, top, width, height;
 };
 constexpr CheckPlace kCheckPlaces[9] = {
-    {3900, 1245, 2865, 315}, {3900, 1725, 2865, 315}, {3900, 2265, 2865, 255},
-    {3900, 2715, 2835, 375}, {3900, 3285, 2835, 255}, {3900, 3735, 2835, 315},
-    {3900, 4245, 2835, 285}, {870, 3840, 2985, 255},  {870, 4260, 2970, 255},
+    {870, 390, 2865, 315},  {870, 870, 2865, 315},  {870, 1410, 2865, 255},
+    {870, 1860, 2835, 375}, {870, 2430, 2835, 255}, {870, 2880, 2835, 315},
+    {870, 3390, 2835, 285}, {870, 3840, 2985, 255}, {870, 4260, 2970, 255},
 };
-constexpr int kChecksOnWindow = 7;
 
 const QColor kEtchedGrey(128, 128, 128);
 
@@ -52,7 +52,7 @@ constexpr const char *kCloseOrder[] = {
 } // namespace
 
 MainWindow::MainWindow(AppContext &context)
-    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
+    : AppWindow(context.windows, QString::fromLatin1(Name), WindowKind::Frame), m_context(context)
 {
     placeWindow(this, WindowFrame{Border::FixedSingle, true, true, true},
                 twipsRect(3630, 1830, 7395, 6540));
@@ -117,14 +117,10 @@ void MainWindow::createItemFrame()
     for (const CleanItem &item : tickItems()) {
         const int index = item.number - 1;
         const CheckPlace &place = kCheckPlaces[index];
-        // Items 1 to 7 lie on the window in front of the frame; 8 and 9 are
-        // the frame's own.
-        QWidget *parent = index < kChecksOnWindow ? static_cast<QWidget *>(this) : m_itemFrame;
-        m_checks[std::size_t(index)] = placeControl(new CheckBox(parent), item.control, place.left,
-                                                    place.top, place.width, place.height);
+        m_checks[std::size_t(index)] =
+            placeControl(new CheckBox(m_itemFrame), item.control, place.left, place.top,
+                         place.width, place.height);
     }
-    for (std::size_t i = 0; i < kChecksOnWindow; ++i)
-        m_checks[i]->raise();
     QList<QWidget *> tabOrder(m_checks.begin(), m_checks.end());
     chainTabOrder(tabOrder << m_deleteAllOption << m_selectedItemsOption << m_searchDrivesOption);
 }

@@ -1,5 +1,6 @@
 #include "mainwin/toolbar.h"
 
+#include "framework/accessibility.h"
 #include "framework/appcontext.h"
 #include "framework/layout.h"
 #include "framework/windownames.h"
@@ -120,6 +121,10 @@ Toolbar::Toolbar(AppContext &context, MainWindow &window)
         const int index = int(m_buttons.size()) - 1;
         connect(grey, &PictureBox::pointerMoved, this, [this, index] { uncover(index); });
         connect(colour, &PictureBox::clicked, this, [this, index] { run(m_buttons[index]); });
+        // A screen reader meets each button once, as a button it can press;
+        // the grey face only repeats it.
+        exposeAsButton(colour, [this, index] { run(m_buttons[index]); });
+        hideFromScreenReaders(grey);
         addShortcut(place, index);
     }
 }

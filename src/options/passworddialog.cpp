@@ -2,6 +2,7 @@
 
 #include "core/passwordhash.h"
 #include "core/settings/settingsstore.h"
+#include "framework/accessibility.h"
 #include "framework/appcontext.h"
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
@@ -43,6 +44,8 @@ PasswordDialog::PasswordDialog(AppContext &context)
     m_cancelButton =
         placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 4440, 885, 1185, 330);
     setDefaultButton(m_changeButton);
+    labelControl(m_passwordLabel, m_passwordBox);
+    labelControl(m_verifyLabel, m_verifyBox);
     chainTabOrder({m_passwordBox, m_verifyBox, m_changeButton, m_cancelButton});
     setKeepsActivation(true);
 

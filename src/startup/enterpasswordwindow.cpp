@@ -2,6 +2,7 @@
 
 #include "core/passwordhash.h"
 #include "core/settings/settingsstore.h"
+#include "framework/accessibility.h"
 #include "framework/appcontext.h"
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
@@ -39,6 +40,7 @@ EnterPasswordWindow::EnterPasswordWindow(AppContext &context)
     m_okButton = placeControl(new QPushButton(tr("&OK"), this), "Command1", 3120, 90, 1230, 315);
     m_cancelButton =
         placeControl(new QPushButton(tr("&Cancel"), this), "Command2", 3120, 510, 1230, 315);
+    labelControl(m_promptLabel, m_passwordBox);
     chainTabOrder({m_passwordBox, m_okButton, m_cancelButton});
     setDefaultButton(m_okButton);
     setKeepsActivation(true);

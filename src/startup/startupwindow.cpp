@@ -62,7 +62,7 @@ void StartUpWindow::setMinimumHolds(SplashHolds holds)
 }
 
 StartUpWindow::StartUpWindow(AppContext &context)
-    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
+    : AppWindow(context.windows, QString::fromLatin1(Name), WindowKind::Frame), m_context(context)
 {
     placeWindow(this, WindowFrame{Border::None}, twipsRect(1680, 2460, 6510, 3945));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -1,9 +1,12 @@
 #include "core/cleanitem.h"
+#include "framework/layout.h"
 #include "mainwin/mainwindowdriver.h"
 #include "support/testmain.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTextDocument>
@@ -42,6 +45,7 @@ private slots:
     void continueWithNothingTicked();
     void continueOpens_data();
     void continueOpens();
+    void itemsBelongToTheirGroup();
 };
 
 void TestMainWindow::init()
@@ -330,6 +334,34 @@ void TestMainWindow::continueOpens()
     if (finder)
         QVERIFY(finder->isVisible());
     QVERIFY(app.launcher.launched.isEmpty());
+}
+
+void TestMainWindow::itemsBelongToTheirGroup()
+{
+    TestApp app;
+    MainWindow *main = openMain(app);
+    auto *group = main->findChild<QGroupBox *>(QStringLiteral("Frame1"));
+    QVERIFY(group);
+
+    // All nine are the group's own, in table order, so a screen reader meets
+    // them inside it and item 1 first; on screen they keep their places, one
+    // left edge 3900 twips from the window's, in front of the frame.
+    const int tops[9] = {1245, 1725, 2265, 2715, 3285, 3735, 4245, 4695, 5115};
+    QList<QCheckBox *> inGroup = group->findChildren<QCheckBox *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(inGroup.size(), 9);
+    for (int number = 1; number <= 9; ++number) {
+        QCheckBox *box = itemBox(main, number);
+        QCOMPARE(inGroup.at(number - 1), box);
+        QCOMPARE(box->mapTo(main, QPoint(0, 0)), QPoint(twips(3900), twips(tops[number - 1])));
+    }
+    QAccessibleInterface *groupFace = QAccessible::queryAccessibleInterface(group);
+    QStringList read;
+    for (int i = 0; i < groupFace->childCount(); ++i) {
+        if (groupFace->child(i)->role() == QAccessible::CheckBox)
+            read.append(groupFace->child(i)->object()->objectName());
+    }
+    QCOMPARE(read, (QStringList{"Check1", "Check2", "Check3", "Check4", "Check5", "Check6",
+                                "Check7", "Check8", "Check9"}));
 }
 
 PURGELY_TEST_MAIN(TestMainWindow)

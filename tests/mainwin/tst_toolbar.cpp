@@ -4,6 +4,7 @@
 #include "support/testmain.h"
 #include "widgets/picturebox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
@@ -110,8 +111,8 @@ private slots:
     void clickOnGreyFaceDoesNothing_data();
     void clickOnGreyFaceDoesNothing();
     void missingClickSoundChangesNothing();
-    void shortcutActsAsTheClick_data();
-    void shortcutActsAsTheClick();
+    void shortcutAndPressActAsTheClick_data();
+    void shortcutAndPressActAsTheClick();
     void picturesAreNamedAndNeverTakeTheFocus_data();
     void picturesAreNamedAndNeverTakeTheFocus();
 };
@@ -302,14 +303,15 @@ void TestToolbar::missingClickSoundChangesNothing()
         delete windows.loadedWindow(name);
 }
 
-void TestToolbar::shortcutActsAsTheClick_data()
+void TestToolbar::shortcutAndPressActAsTheClick_data()
 {
     // clang-format off
     QTest::addColumn<QString>("button");
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<QString>("expected");
 
-    // Item 1 is ticked before each action.
+    // Item 1 is ticked before each action. About plays its own sound once it
+    // is active.
     QTest::newRow("Exit, Ctrl+Q") << "imgExit" << (Qt::CTRL | Qt::Key_Q)
         << "sound click.wav; exit 1; shown ; ticks 100000000; messages 0";
     QTest::newRow("Continue, Ctrl+Return") << "imgContinue" << (Qt::CTRL | Qt::Key_Return)
@@ -320,7 +322,7 @@ void TestToolbar::shortcutActsAsTheClick_data()
     QTest::newRow("Advanced, Ctrl+,") << "imgAdvanced" << (Qt::CTRL | Qt::Key_Comma)
         << "sound click.wav; exit 0; shown Options; ticks 100000000; messages 0";
     QTest::newRow("About, Ctrl+I") << "imgAbout" << (Qt::CTRL | Qt::Key_I)
-        << "sound click.wav; exit 0; shown About; ticks 100000000; messages 0";
+        << "sound click.wav,About.wav; exit 0; shown About; ticks 100000000; messages 0";
     QTest::newRow("Help, F1") << "imgHelp" << QKeyCombination(Qt::Key_F1)
         << "sound click.wav; exit 0; shown Help; ticks 100000000; messages 0";
     QTest::newRow("Check All, Ctrl+A") << "imgCheck" << (Qt::CTRL | Qt::Key_A)
@@ -330,14 +332,21 @@ void TestToolbar::shortcutActsAsTheClick_data()
     // clang-format on
 }
 
-void TestToolbar::shortcutActsAsTheClick()
+void TestToolbar::shortcutAndPressActAsTheClick()
 {
     QFETCH(QString, button);
     QFETCH(QKeyCombination, key);
     QFETCH(QString, expected);
 
-    QStringList outcomes;
-    for (const bool byKey : {false, true}) {
+    // The click, the window's shortcut, and the Press action a screen reader
+    // calls on the button.
+    enum class Way
+    {
+        Click,
+        Key,
+        Press
+    };
+    for (const Way way : {Way::Click, Way::Key, Way::Press}) {
         TestApp app;
         standInForMissingWindows(app);
         MainWindow *main = openMain(app);
@@ -347,17 +356,26 @@ void TestToolbar::shortcutActsAsTheClick()
         check1->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), check1);
 
-        if (byKey)
-            QTest::keyClick(check1, key.key(), key.keyboardModifiers());
-        else
+        switch (way) {
+        case Way::Click:
             clickButton(main, button);
-
-        outcomes.append(outcome(app, main));
-        // The keys belong to the window: no picture took the focus.
+            break;
+        case Way::Key:
+            QTest::keyClick(check1, key.key(), key.keyboardModifiers());
+            break;
+        case Way::Press: {
+            QAccessibleInterface *face =
+                QAccessible::queryAccessibleInterface(picture(main, button));
+            QVERIFY(face && face->actionInterface());
+            face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            break;
+        }
+        }
+        // The press runs from the event loop, as a click does.
+        QTRY_COMPARE(outcome(app, main), expected);
+        // No picture took the focus.
         QVERIFY(!qobject_cast<PictureBox *>(main->focusWidget()));
     }
-    QCOMPARE(outcomes.at(0), expected);
-    QCOMPARE(outcomes.at(1), expected);
 }
 
 void TestToolbar::picturesAreNamedAndNeverTakeTheFocus_data()
@@ -392,6 +410,22 @@ void TestToolbar::picturesAreNamedAndNeverTakeTheFocus()
         QCOMPARE(box->toolTip(), tooltip);
         QCOMPARE(box->focusPolicy(), Qt::NoFocus);
     }
+
+    // A screen reader meets the button once: the colour face, as a push
+    // button with a Press action; the grey face is not among the window's.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(main);
+    QStringList named;
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        if (child->text(QAccessible::Name) == name)
+            named.append(child->object()->objectName());
+    }
+    QCOMPARE(named, QStringList{button});
+    QAccessibleInterface *colour = QAccessible::queryAccessibleInterface(picture(main, button));
+    QCOMPARE(colour->role(), QAccessible::Button);
+    QCOMPARE(colour->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
+    QVERIFY(!colour->state().focusable);
 }
 
 PURGELY_TEST_MAIN(TestToolbar)

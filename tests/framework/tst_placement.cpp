@@ -1,0 +1,107 @@
+#include "framework/layout.h"
+#include "support/testapp.h"
+#include "support/testmain.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace purgely;
+using namespace purgely::test;
+
+class TestPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void fitOnScreen_data();
+    void fitOnScreen();
+    void everyWindowOpensOnASmallScreen_data();
+    void everyWindowOpensOnASmallScreen();
+};
+
+void TestPlacement::init()
+{
+    TestApp().clearSettings();
+}
+
+void TestPlacement::fitOnScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("placed");
+
+    const QRect screen(0, 0, 640, 480);
+    QTest::newRow("fits: stays") << QRect(100, 50, 300, 200) << screen << QPoint(100, 50);
+    QTest::newRow("touches both far edges")
+        << QRect(340, 280, 300, 200) << screen << QPoint(340, 280);
+    QTest::newRow("past the right") << QRect(484, 50, 300, 200) << screen << QPoint(340, 50);
+    QTest::newRow("past the bottom") << QRect(100, 400, 300, 200) << screen << QPoint(100, 280);
+    QTest::newRow("past both") << QRect(600, 470, 300, 200) << screen << QPoint(340, 280);
+    QTest::newRow("before the left and top") << QRect(-20, -5, 300, 200) << screen << QPoint(0, 0);
+    QTest::newRow("wider than the screen") << QRect(50, 50, 700, 200) << screen << QPoint(0, 50);
+    QTest::newRow("taller than the screen") << QRect(50, 50, 300, 500) << screen << QPoint(50, 0);
+    // A panel along the top and another along the left take part of it.
+    QTest::newRow("panels") << QRect(10, 10, 300, 200) << QRect(48, 32, 592, 448) << QPoint(48, 32);
+    QTest::newRow("second screen to the right")
+        << QRect(1500, 50, 300, 200) << QRect(1280, 0, 640, 480) << QPoint(1500, 50);
+    QTest::newRow("no screen known") << QRect(900, 50, 300, 200) << QRect() << QPoint(900, 50);
+}
+
+void TestPlacement::fitOnScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, placed);
+
+    const QRect result = purgely::fitOnScreen(window, available);
+    QCOMPARE(result.topLeft(), placed);
+    QCOMPARE(result.size(), window.size());
+}
+
+void TestPlacement::everyWindowOpensOnASmallScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QPoint>("placed");
+
+    // Where they ask to be, in pixels of 15 twips, on a 400 x 400 screen.
+    // Each moves by what it lacks, no further: the finder (377 x 386 at
+    // 175, 152) by 152 and 138; the password dialog (384 wide at 76) by 60;
+    // the prompt (296 wide at 143) by 39; About (332 high at 109) by 41.
+    // The main window (493 x 436) is larger than the screen, Options (501 x
+    // 307 at 98) and Help (505) wider: their top-left corner stays on it.
+    QTest::newRow("Main") << "Main" << QPoint(0, 0);
+    QTest::newRow("TempFinder") << "TempFinder" << QPoint(23, 14);
+    QTest::newRow("Options") << "Options" << QPoint(0, 93);
+    QTest::newRow("Help") << "Help" << QPoint(0, 96);
+    QTest::newRow("Progress") << "Progress" << QPoint(0, 119);
+    QTest::newRow("Password") << "Password" << QPoint(16, 101);
+    QTest::newRow("EnterPassword") << "EnterPassword" << QPoint(104, 273);
+    QTest::newRow("About") << "About" << QPoint(36, 68);
+}
+
+void TestPlacement::everyWindowOpensOnASmallScreen()
+{
+    QFETCH(QString, window);
+    QFETCH(QPoint, placed);
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(available.size(), QSize(400, 400)); // the screen this test is for
+
+    TestApp app;
+    // With a stored password the prompt stays open.
+    app.store(QStringLiteral("Password"), QStringLiteral("stored"));
+    // Loaded, not shown: where the program puts it, before the offscreen
+    // platform adds its own one-pixel frame to tool windows.
+    AppWindow *shown = app.windows.window(window);
+    QVERIFY(shown);
+    QCOMPARE(shown->pos(), placed);
+    // Whole on the screen where it can be; its left and top edges on it always.
+    const QRect area = shown->geometry();
+    QVERIFY(available.contains(area) || area.width() > available.width() ||
+            area.height() > available.height());
+    QVERIFY(available.contains(area.topLeft()));
+}
+
+PURGELY_TEST_MAIN(TestPlacement)
+#include "tst_placement.moc"
