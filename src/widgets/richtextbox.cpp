@@ -1,27 +1,13 @@
 #include "widgets/richtextbox.h"
 
 #include "core/fs/boundedfile.h"
+#include "core/rtf/plaintext.h"
 #include "widgets/rtfreader.h"
 
 #include <QDir>
-#include <QStringDecoder>
 #include <QTextCursor>
 
 namespace purgely {
-
-namespace {
-
-QString decodeText(const QByteArray &bytes)
-{
-    // Stateless, so that a sequence cut off at the end counts as an error
-    // instead of being held back for bytes that never come.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    // Older batch files are in a single-byte code page, not UTF-8.
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-} // namespace
 
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
@@ -40,18 +26,14 @@ QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
                        .arg(maxBytes / 1024)
                  : QString();
 
-    if (!isRtf(bytes)) {
-        QString text = decodeText(bytes);
-        if (read.cut)
-            text += QStringLiteral("\n\n") + cutNote;
-        setPlainText(text);
-        return {};
-    }
     // Built apart from the box, so that the box lays it out once, not at
     // every paragraph.
     auto *laidOut = new QTextDocument(this);
     laidOut->setDefaultFont(document()->defaultFont());
-    readRtf(bytes, *laidOut);
+    if (isRtf(bytes))
+        readRtf(bytes, *laidOut);
+    else
+        readPlainText(rtf::decodePlainText(bytes), *laidOut);
     if (read.cut) {
         QTextCursor end(laidOut);
         end.movePosition(QTextCursor::End);
