@@ -15,16 +15,22 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
+namespace {
+
+QString cutNote(qint64 maxBytes)
+{
+    return RichTextBox::tr("[The rest of this file is not shown: it is larger than %1 KB.]")
+        .arg(maxBytes / 1024);
+}
+
+} // namespace
+
 QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
     const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
     if (!read.ok())
         return read.error;
     const QByteArray &bytes = read.bytes;
-    const QString cutNote =
-        read.cut ? tr("[The rest of this file is not shown: it is larger than %1 KB.]")
-                       .arg(maxBytes / 1024)
-                 : QString();
 
     // Built apart from the box, so that the box lays it out once, not at
     // every paragraph.
@@ -38,7 +44,7 @@ QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
         QTextCursor end(laidOut);
         end.movePosition(QTextCursor::End);
         end.insertBlock();
-        end.insertText(cutNote);
+        end.insertText(cutNote(maxBytes));
     }
     // The box's first document belongs to Qt, which deletes it when it is
     // replaced; the ones made here belong to the box.
@@ -47,6 +53,23 @@ QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
     setDocument(laidOut);
     if (ownShown)
         delete shown;
+    return {};
+}
+
+PlainTextBox::PlainTextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+QString PlainTextBox::loadFile(const QString &fileName, qint64 maxBytes)
+{
+    const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
+    if (!read.ok())
+        return read.error;
+    QString shown = rtf::breakLongLines(rtf::decodePlainText(read.bytes), MaxLine);
+    if (read.cut)
+        shown += QStringLiteral("\n\n") + cutNote(maxBytes);
+    setPlainText(shown);
     return {};
 }
 
