@@ -45,7 +45,7 @@ ItemEditor::ItemEditor(AppContext &context, QWidget *dialog)
         placeControl(new QLabel(tr("Batch File Command:"), this), "Label3", 180, 1305, 810, 465);
     m_batchLabel->setWordWrap(true);
     m_batchLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_batchBox = placeControl(new RichTextBox(this), "TextBox", 1020, 1260, 3225, 2430);
+    m_batchBox = placeControl(new PlainTextBox(this), "TextBox", 1020, 1260, 3225, 2430);
     // What is typed here would never be stored or used, so it is not offered.
     m_batchBox->setReadOnly(true);
     m_batchBox->setPlainText(item1BatchText());

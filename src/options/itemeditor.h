@@ -11,7 +11,7 @@ namespace purgely {
 
 struct AppContext;
 struct CleanItem;
-class RichTextBox;
+class PlainTextBox;
 
 // The options dialog's frame "Check Box Options": pick a clean-up item, see
 // its stored name and its batch file, rename it (stored by the dialog's OK),
@@ -43,7 +43,7 @@ private:
     QLabel *m_newNameLabel = nullptr;
     QLineEdit *m_nameBox = nullptr;
     QLabel *m_batchLabel = nullptr;
-    RichTextBox *m_batchBox = nullptr;
+    PlainTextBox *m_batchBox = nullptr;
     QPushButton *m_editButton = nullptr;
     QPushButton *m_restoreButton = nullptr;
 };

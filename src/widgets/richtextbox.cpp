@@ -1,27 +1,13 @@
 #include "widgets/richtextbox.h"
 
 #include "core/fs/boundedfile.h"
+#include "core/rtf/plaintext.h"
 #include "widgets/rtfreader.h"
 
 #include <QDir>
-#include <QStringDecoder>
 #include <QTextCursor>
 
 namespace purgely {
-
-namespace {
-
-QString decodeText(const QByteArray &bytes)
-{
-    // Stateless, so that a sequence cut off at the end counts as an error
-    // instead of being held back for bytes that never come.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
-    // Older batch files are in a single-byte code page, not UTF-8.
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-} // namespace
 
 RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
@@ -29,34 +15,36 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
+namespace {
+
+QString cutNote(qint64 maxBytes)
+{
+    return RichTextBox::tr("[The rest of this file is not shown: it is larger than %1 KB.]")
+        .arg(maxBytes / 1024);
+}
+
+} // namespace
+
 QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
     const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
     if (!read.ok())
         return read.error;
     const QByteArray &bytes = read.bytes;
-    const QString cutNote =
-        read.cut ? tr("[The rest of this file is not shown: it is larger than %1 KB.]")
-                       .arg(maxBytes / 1024)
-                 : QString();
 
-    if (!isRtf(bytes)) {
-        QString text = decodeText(bytes);
-        if (read.cut)
-            text += QStringLiteral("\n\n") + cutNote;
-        setPlainText(text);
-        return {};
-    }
     // Built apart from the box, so that the box lays it out once, not at
     // every paragraph.
     auto *laidOut = new QTextDocument(this);
     laidOut->setDefaultFont(document()->defaultFont());
-    readRtf(bytes, *laidOut);
+    if (isRtf(bytes))
+        readRtf(bytes, *laidOut);
+    else
+        readPlainText(rtf::decodePlainText(bytes), *laidOut);
     if (read.cut) {
         QTextCursor end(laidOut);
         end.movePosition(QTextCursor::End);
         end.insertBlock();
-        end.insertText(cutNote);
+        end.insertText(cutNote(maxBytes));
     }
     // The box's first document belongs to Qt, which deletes it when it is
     // replaced; the ones made here belong to the box.
@@ -65,6 +53,23 @@ QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
     setDocument(laidOut);
     if (ownShown)
         delete shown;
+    return {};
+}
+
+PlainTextBox::PlainTextBox(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+QString PlainTextBox::loadFile(const QString &fileName, qint64 maxBytes)
+{
+    const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
+    if (!read.ok())
+        return read.error;
+    QString shown = rtf::breakLongLines(rtf::decodePlainText(read.bytes), MaxLine);
+    if (read.cut)
+        shown += QStringLiteral("\n\n") + cutNote(maxBytes);
+    setPlainText(shown);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 namespace purgely {
@@ -21,6 +22,21 @@ public:
     // never waiting on a pipe; beyond maxBytes the box says that the rest is
     // not shown.
     QString loadFile(const QString &fileName, qint64 maxBytes = DocumentBound);
+};
+
+// A box that loads a text file by bare file name and shows it as plain text,
+// at a cost linear in its size: only what is in view is laid out, and lines
+// longer than MaxLine are broken for display (the file is not changed).
+class PlainTextBox : public QPlainTextEdit
+{
+    Q_OBJECT
+public:
+    explicit PlainTextBox(QWidget *parent);
+
+    static constexpr qsizetype MaxLine = 512;
+
+    // As RichTextBox::loadFile, for text of any kind.
+    QString loadFile(const QString &fileName, qint64 maxBytes);
 };
 
 } // namespace purgely

@@ -91,7 +91,7 @@ public:
 
     QComboBox *combo() const { return child<QComboBox>("Combo1"); }
     QLineEdit *nameBox() const { return child<QLineEdit>("TextBox2"); }
-    RichTextBox *batchBox() const { return child<RichTextBox>("TextBox"); }
+    PlainTextBox *batchBox() const { return child<PlainTextBox>("TextBox"); }
     QPushButton *button(const char *name) const { return child<QPushButton>(name); }
 
     // The user opens the drop-down list and takes an entry from it.
@@ -269,6 +269,25 @@ void TestItemEditor::pickShowsNameAndBatchFile_data()
         << "<absent>"
         << "Netscape Navigator Cache" << QByteArray("REM caf\xe9\n")
         << QStringLiteral("REM caf\u00e9\n") << true;
+
+    // One line of the whole read bound once froze the dialog for minutes in
+    // the layout; long lines are broken for display, after a space where
+    // there is one, and the file is not changed.
+    const QByteArray spaceless(1024 * 1024, 'z');
+    QStringList brokenSpaceless;
+    for (qsizetype at = 0; at < spaceless.size(); at += 512)
+        brokenSpaceless << QString::fromLatin1(spaceless.mid(at, 512));
+    QTest::newRow("Item6, one spaceless line of 1 MB")
+        << "Item6"
+        << "<absent>"
+        << "Internet Browser Cookies" << spaceless << brokenSpaceless.join(u'\n') << false;
+    const QByteArray words = QByteArray("abcd ").repeated(200000);
+    QStringList brokenWords(1960, QStringLiteral("abcd ").repeated(102));
+    brokenWords << QStringLiteral("abcd ").repeated(80);
+    QTest::newRow("Item6, one line of 1 MB with spaces")
+        << "Item6"
+        << "<absent>"
+        << "Internet Browser Cookies" << words << brokenWords.join(u'\n') << false;
 }
 
 void TestItemEditor::pickShowsNameAndBatchFile()

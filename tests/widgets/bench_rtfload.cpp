@@ -3,9 +3,16 @@
 // box's whole load as the help window calls it. Prints the best of five runs.
 //
 //   bench_rtfload [FILE.rtf]
+//   bench_rtfload --shown help|batch FILE
 //
 // Without a file it writes a 5 MB document of headings, formatted paragraphs,
 // lists, code-page and Unicode characters into a temporary folder first.
+//
+// --shown loads FILE once into a box of the help viewer's or the batch box's
+// size on screen and prints, on one line: the time until the first screen is
+// painted, the longest the event loop then waits while the rest is laid out
+// (how long the program would not answer), the time until the layout is
+// complete, and the process's peak resident memory.
 
 #include "widgets/richtextbox.h"
 #include "widgets/rtfreader.h"
@@ -15,14 +22,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,6 +83,61 @@ Timing bestOf(const std::function<void()> &work, const std::function<void()> &cl
     return best;
 }
 
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The layout is taken as complete when the scroll range has not changed for
+// a second while the event loop ran freely.
+template <class Box> int measureShown(const QString &path, QSize size)
+{
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    Box box(nullptr);
+    box.resize(size);
+    box.show();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    const std::clock_t cpuStart = std::clock();
+    clock.start();
+    const QString failure = box.loadFile(QFileInfo(path).fileName(), 32 * 1024 * 1024);
+    const double loaded = clock.nsecsElapsed() / 1e6;
+    box.repaint();
+    const double shown = clock.nsecsElapsed() / 1e6;
+    const double shownCpu = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
+    if (!failure.isEmpty()) {
+        std::printf("refused in %.0f ms: %s\n", shown, qPrintable(failure));
+        return 0;
+    }
+
+    double lastTick = clock.nsecsElapsed() / 1e6;
+    double longestWait = 0;
+    double lastChange = lastTick;
+    int range = -1;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = clock.nsecsElapsed() / 1e6;
+        longestWait = std::max(longestWait, now - lastTick);
+        lastTick = now;
+        if (box.verticalScrollBar()->maximum() != range) {
+            range = box.verticalScrollBar()->maximum();
+            lastChange = now;
+        } else if (now - lastChange > 1000 || now > 120000) {
+            QCoreApplication::quit();
+        }
+    });
+    ticker.start();
+    QCoreApplication::exec();
+    std::printf("loaded %.0f ms, shown %.0f ms (processor %.0f ms), longest wait %.0f ms, "
+                "laid out %.0f ms, peak %.0f MB\n",
+                loaded, shown, shownCpu, longestWait, lastChange, peakKilobytes() / 1024.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -79,6 +145,13 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--shown") {
+        const QString path = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
+        // The boxes' sizes in the help window and the options dialog.
+        if (QByteArray(argv[2]) == "batch")
+            return measureShown<purgely::PlainTextBox>(path, QSize(215, 162));
+        return measureShown<purgely::RichTextBox>(path, QSize(506, 305));
+    }
 
     QTemporaryDir folder;
     QString path = argc > 1 ? QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath()

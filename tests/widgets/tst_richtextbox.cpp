@@ -1,3 +1,4 @@
+#include "core/rtf/layoutbounds.h"
 #include "support/testmain.h"
 #include "widgets/richtextbox.h"
 #include "widgets/rtfinvariants.h"
@@ -32,6 +33,39 @@ bool isBold(const QTextDocument &document, const QString &word)
     return false;
 }
 
+bool breaksLine(QChar c)
+{
+    return (c.isSpace() && c != QChar::Nbsp) || c == u'\u200B' || c == u'-';
+}
+
+// What reaches the layout, measured on the document as the box holds it.
+struct LayoutLoad
+{
+    qreal largestPoints = 0;
+    qsizetype longestUnbroken = 0;
+    qsizetype longestBlock = 0;
+    qsizetype kept = 0; // characters other than spaces and zero-width spaces
+};
+
+LayoutLoad measure(const QTextDocument &document)
+{
+    LayoutLoad load;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        load.longestBlock = std::max(load.longestBlock, text.size());
+        qsizetype unbroken = 0;
+        for (const QChar c : text) {
+            unbroken = breaksLine(c) ? 0 : unbroken + 1;
+            load.longestUnbroken = std::max(load.longestUnbroken, unbroken);
+            load.kept += !c.isSpace() && c != u'\u200B';
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            load.largestPoints =
+                std::max(load.largestPoints, it.fragment().charFormat().fontPointSize());
+    }
+    return load;
+}
+
 } // namespace
 
 class TestRichTextBox : public QObject
@@ -45,6 +79,8 @@ private slots:
     void unreadableFileKeepsWhatWasShown();
     void hostileFilesNeitherHangNorExhaust_data();
     void hostileFilesNeitherHangNorExhaust();
+    void layoutLoadStaysBounded_data();
+    void layoutLoadStaysBounded();
 };
 
 void TestRichTextBox::showsFile_data()
@@ -145,6 +181,55 @@ void TestRichTextBox::hostileFilesNeitherHangNorExhaust()
     } else {
         QCOMPARE(box.toPlainText(), QStringLiteral("before"));
     }
+}
+
+// Files that once froze the help viewer in Qt's text layout. Whatever the
+// file, the layout gets sane font sizes, a break opportunity at least every
+// few hundred characters, blocks of bounded length, and no more blocks than
+// the text pays for; no character of the text is lost.
+void TestRichTextBox::layoutLoadStaysBounded_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<qsizetype>("kept");
+
+    QTest::newRow("font size 1638 pt")
+        << "{\\rtf1\\fs3276 " + QByteArray("word ").repeated(4000) + '}' << qsizetype(16000);
+    QTest::newRow("spaceless plain text") << QByteArray(300000, 'x') << qsizetype(300000);
+    QTest::newRow("spaceless hex escapes")
+        << "{\\rtf1 " + QByteArray("\\'e9").repeated(100000) + '}' << qsizetype(100000);
+    QTest::newRow("spaceless surrogate pairs")
+        << "{\\rtf1 " + QByteArray("\\u-10179?\\u-8704?").repeated(20000) + '}' << qsizetype(40000);
+    QTest::newRow("one paragraph of 200,000 characters")
+        << "{\\rtf1 " + QByteArray("word ").repeated(40000) + '}' << qsizetype(160000);
+    QTest::newRow("a million \\par")
+        << "{\\rtf1 " + QByteArray("\\par").repeated(1000000) + '}' << qsizetype(0);
+    QTest::newRow("one letter a paragraph")
+        << "{\\rtf1 " + QByteArray("a\\par ").repeated(200000) + '}' << qsizetype(200000);
+    QTest::newRow("a million empty lines") << QByteArray(1000000, '\n') << qsizetype(0);
+}
+
+void TestRichTextBox::layoutLoadStaysBounded()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(qsizetype, kept);
+    writeFile(QStringLiteral("hostile.rtf"), content);
+    RichTextBox box(nullptr);
+    QCOMPARE(box.loadFile(QStringLiteral("hostile.rtf")), QString());
+    const QTextDocument &document = *box.document();
+
+    const rtf::LayoutLimits limits;
+    const LayoutLoad load = measure(document);
+    QVERIFY2(load.largestPoints <= limits.maxHalfPoints / 2.0,
+             qPrintable(QString::number(load.largestPoints)));
+    QVERIFY2(load.longestUnbroken <= limits.maxUnbrokenRun,
+             qPrintable(QString::number(load.longestUnbroken)));
+    QVERIFY2(load.longestBlock <= limits.maxBlockLength + limits.maxUnbrokenRun,
+             qPrintable(QString::number(load.longestBlock)));
+    QVERIFY2(document.blockCount() <=
+                 limits.baseBlocks + document.characterCount() / limits.charsPerBlock,
+             qPrintable(QString::number(document.blockCount())));
+    QCOMPARE(load.kept, kept);
+    QCOMPARE(firstBadCharacter(document), QString());
 }
 
 PURGELY_TEST_MAIN(TestRichTextBox)

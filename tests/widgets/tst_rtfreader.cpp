@@ -1,3 +1,4 @@
+#include "support/rerun.h"
 #include "support/testmain.h"
 #include "widgets/rtfinvariants.h"
 #include "widgets/rtfreader.h"
@@ -7,6 +8,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <sys/resource.h>
 
 using namespace purgely;
 using namespace purgely::test;
@@ -107,6 +110,13 @@ QByteArray rtfDocument(const QByteArray &body)
     return R"({\rtf1\ansi\deff0)" + kFonts + kColors + body + '}';
 }
 
+long peakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 } // namespace
 
 class TestRtfReader : public QObject
@@ -123,6 +133,7 @@ private slots:
     void hangingListMarker();
     void deepNesting_data();
     void deepNesting();
+    void groupStackMemoryIsBounded();
     void garbage_data();
     void garbage();
     void replacesEarlierContent();
@@ -392,6 +403,24 @@ void TestRtfReader::deepNesting()
     QCOMPARE(textOf(document), QStringLiteral("axy"));
     QCOMPARE(formatAround(document, QStringLiteral("x")), open.contains('b') ? "b" : "");
     QCOMPARE(formatAround(document, QStringLiteral("y")), QString());
+}
+
+// A million nested groups that each change the format would need a million
+// group states, over 300 MB; the reader keeps at most a bounded number. Run
+// in a child of its own, so that the peak memory is this test's alone.
+void TestRtfReader::groupStackMemoryIsBounded()
+{
+    PURGELY_RERUN_IN_CHILD(QStringList{QStringLiteral("env")});
+    constexpr int depth = 1000000;
+    constexpr long boundKilobytes = 64 * 1024;
+    const QByteArray rtf =
+        "{\\rtf1 a" + QByteArray("{\\b ").repeated(depth) + "x" + QByteArray(depth, '}') + "y}";
+    QTextDocument document;
+    const long before = peakResidentKilobytes();
+    readRtf(rtf, document);
+    const long grown = peakResidentKilobytes() - before;
+    QVERIFY2(grown < boundKilobytes, qPrintable(QStringLiteral("grew by %1 KB").arg(grown)));
+    QCOMPARE(textOf(document), QStringLiteral("axy"));
 }
 
 void TestRtfReader::garbage_data()

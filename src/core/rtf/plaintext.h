@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/rtf/rtfstyle.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace purgely::rtf {
+
+// A text file's bytes as text: UTF-8 where they are valid UTF-8, otherwise a
+// single-byte code page, as older batch files are written.
+QString decodePlainText(const QByteArray &bytes);
+
+// Hands plain text to the sink one line a paragraph, in the document's
+// default look. Lines end at LF, CR LF or a lone CR.
+void parsePlainText(QStringView text, TextSink &sink);
+
+// For display only: the text with each line longer than maxLine characters
+// broken into lines of at most maxLine, after the last space where there is
+// one in the line's second half, else at maxLine.
+QString breakLongLines(QStringView text, qsizetype maxLine);
+
+} // namespace purgely::rtf
