@@ -3,6 +3,7 @@
 #include "core/cleanitem.h"
 #include "core/fs/nativepath.h"
 #include "framework/appcontext.h"
+#include "framework/windowregistry.h"
 #include "platform/launcher.h"
 #include "platform/scriptprocess.h"
 #include "preview/previewmodel.h"
@@ -69,6 +70,11 @@ PreviewWindow::PreviewWindow(AppContext &context)
     connect(m_process, &QProcess::errorOccurred, this, &PreviewWindow::failToStart);
     connect(m_model, &PreviewModel::totalsChanged, this, &PreviewWindow::showTotals);
     connect(m_model, &PreviewModel::keepFailed, this, &PreviewWindow::showKeepFailure);
+    // A preview belongs to the main window's items and closes with it.
+    connect(&registry(), &WindowRegistry::windowUnloaded, this, [this](const QString &name) {
+        if (name == QLatin1String(WindowName::Main))
+            unloadSelf();
+    });
 }
 
 PreviewWindow::~PreviewWindow()
