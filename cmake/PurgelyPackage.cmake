@@ -44,6 +44,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Sounds come from libcanberra, which the program opens itself at the first
+# sound, so the shared-library scan cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS libcanberra0)
 # The clean-up scripts: awk, find, sed and the shell are in every Debian
 # system; a desktop notification needs notify-send.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libnotify-bin)

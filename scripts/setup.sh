@@ -14,8 +14,9 @@ packages=(
   # for the tests that drive the real program on a virtual X display
   xvfb xauth xdotool libx11-dev
   # for the clean-up scripts and their tests: checked with shellcheck, run by
-  # dash, find processes with pgrep, run as an unprivileged user with setpriv
-  shellcheck dash procps util-linux findutils
+  # dash, find processes with pgrep, run as an unprivileged user with setpriv,
+  # with a moved clock (faketime); python3 reads the XML lists and takes locks
+  shellcheck dash procps util-linux findutils faketime python3
   # for the desktop files and the Debian package
   appstream desktop-file-utils dpkg-dev file lintian
 )

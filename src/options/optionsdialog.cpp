@@ -141,8 +141,7 @@ void OptionsDialog::changePassword()
 
 void OptionsDialog::startSetupWizard()
 {
-    const LaunchResult result =
-        m_context.launcher.launch(QStringLiteral("setupwiz.exe"), WindowStyle::MinimizedWithFocus);
+    const LaunchResult result = m_context.launcher.launch(QStringLiteral("setupwiz.exe"));
     if (!result.started) {
         m_context.messages.showMessage(
             tr("This file <setupwiz.exe> is not included with this release. Sorry!"), MsgCode::Stop,

@@ -58,14 +58,14 @@ QString ProcessLauncher::resolve(const QString &program)
     return {};
 }
 
-LaunchResult ProcessLauncher::launch(const QString &program, WindowStyle style)
+LaunchResult ProcessLauncher::launch(const QString &program)
 {
     const QString file = resolve(program);
     if (file.isEmpty() && isBatchFile(program))
         return {false, QStringLiteral("not a readable file in the program's folder")};
     if (file.isEmpty())
         return {false, QStringLiteral("not found in the program's folder or on the search path")};
-    return startResolved(file, style);
+    return startResolved(file);
 }
 
 LaunchResult ProcessLauncher::openInEditor(const QString &fileName)

@@ -5,16 +5,6 @@
 
 namespace purgely {
 
-// How a launched program's window should appear. The callers name it as
-// Windows would use it; no launcher here acts on it yet, and on Linux a
-// program's window is its own business.
-enum class WindowStyle
-{
-    Default,
-    MinimizedWithFocus,
-    NormalWithoutFocus
-};
-
 struct LaunchResult
 {
     bool started = false;
@@ -28,8 +18,7 @@ class Launcher
 {
 public:
     virtual ~Launcher() = default;
-    virtual LaunchResult launch(const QString &program,
-                                WindowStyle style = WindowStyle::Default) = 0;
+    virtual LaunchResult launch(const QString &program) = 0;
     // Opens a file in a text editor for editing; the file is never executed.
     virtual LaunchResult openInEditor(const QString &fileName) = 0;
 };
@@ -37,7 +26,7 @@ public:
 class ProcessLauncher final : public Launcher
 {
 public:
-    LaunchResult launch(const QString &program, WindowStyle style) override;
+    LaunchResult launch(const QString &program) override;
     LaunchResult openInEditor(const QString &fileName) override;
 
     // The file a bare name stands for: the current folder first, then PATH.

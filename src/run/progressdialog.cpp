@@ -110,8 +110,7 @@ void ProgressDialog::startCleanup()
 
 void ProgressDialog::launchBatchFile(const QString &batchFile, QStringList &failures)
 {
-    const LaunchResult result =
-        m_context.launcher.launch(batchFile, WindowStyle::MinimizedWithFocus);
+    const LaunchResult result = m_context.launcher.launch(batchFile);
     if (result.started)
         ++m_launched;
     else

@@ -120,7 +120,7 @@ void TestLauncher::resolveFindsTheRightFile()
 void TestLauncher::missingBatchFileIsReportedNotRun()
 {
     ProcessLauncher launcher;
-    const LaunchResult result = launcher.launch(QStringLiteral("9.bat"), WindowStyle::Default);
+    const LaunchResult result = launcher.launch(QStringLiteral("9.bat"));
     QVERIFY(!result.started);
     QCOMPARE(result.error, QStringLiteral("not a readable file in the program's folder"));
 }

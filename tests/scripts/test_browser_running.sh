@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# A browser that runs keeps its caches and cookies: it is known by its process
-# name (a copy of sleep called firefox) or by its profile lock (Firefox's
-# "lock", Chromium's "SingletonLock") naming a live process. The scripts clean
-# everything else and end with status 75.
+# A browser that runs keeps its caches and cookies: it is known by a live
+# process of its name (a copy of sleep called firefox), by the POSIX lock
+# Firefox holds on its profile's .parentlock, or by Chromium's SingletonLock
+# naming a live process. The scripts clean everything else, say so once for
+# each browser and end with status 75. A "lock" link that Firefox leaves
+# behind, naming a process id that now belongs to something else, and a
+# zombie called firefox do not count.
 #
 #   test_browser_running.sh SCRIPTS_DIR
 set -uo pipefail
 source "$(dirname "$0")/world.sh"
+world_enter_namespace "$@"
 
 world_setup "$1"
 cp "$(command -v sleep)" "$W/aux/bin/firefox"
@@ -20,7 +24,7 @@ CR=$H/.config/chromium
 # Points a lock link at a live process of the user's.
 lock() {
   ln -sfn "$2" "$1"
-  [ "$AS_ROOT" = no ] || chown -h "$U:$U" "$1"
+  chown -h "$U:$U" "$1"
 }
 
 present() { [ -e "$1" ] || [ -L "$1" ]; }
@@ -39,6 +43,8 @@ run_script 2.bat
 check "2.bat ends with 75 while Firefox runs (got $RUN_STATUS)" test "$RUN_STATUS" -eq 75
 check "2.bat says Firefox is running: $RUN_ERR" grep -q "Firefox is running (process $STARTED_PID)" <<<"$RUN_ERR"
 check "2.bat leaves every Firefox cache alone" test "$(manifest)" = "$before"
+check "2.bat says so once, for the one browser: $RUN_ERR" \
+  test "$(grep -c 'Firefox is running' <<<"$RUN_ERR")" -eq 1
 run_script 3.bat
 check "3.bat ends with 75 while Firefox runs (got $RUN_STATUS)" test "$RUN_STATUS" -eq 75
 check "3.bat keeps Firefox's cookies" present "$FFP/cookies.sqlite"
@@ -52,8 +58,15 @@ check "1.bat is not held up by Firefox (got $RUN_STATUS)" test "$RUN_STATUS" -eq
 echo "# Browsers known by their profile locks only"
 world_stop_helpers
 world_build
-start_as_user 'exec sleep 600'
-lock "$FFP/lock" "127.0.0.1:+$STARTED_PID"
+# Firefox's own lock: a POSIX lock on .parentlock, held by a process of the
+# user's.
+: >"$FFP/.parentlock"
+chown "$U:$U" "$FFP/.parentlock"
+start_as_user 'exec python3 -c "import fcntl, sys, time
+f = open(sys.argv[1], \"r+\")
+fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+time.sleep(600)" "$1"' "$FFP/.parentlock"
+poll grep -q POSIX /proc/locks || { echo "the lock was not taken"; exit 1; }
 lock "$CR/SingletonLock" "$(uname -n)-$STARTED_PID"
 before=$(manifest)
 run_script 2.bat
@@ -84,6 +97,25 @@ check "7.bat empties the trash all the same" absent "$H/.local/share/Trash/files
 check "7.bat cleans the temporary folders all the same" absent "$W/world/tmp/old.txt"
 check "7.bat keeps the locked browsers' files" present "$CR/Default/Cookies"
 check "7.bat shows one notification" test "$(grep -c 'Purgely: Delete all' "$W/aux/notify.log")" -eq 1
+
+echo "# A stale lock naming another live process, and a zombie firefox, are not Firefox"
+world_stop_helpers
+world_build
+start_as_user 'exec sleep 600'
+lock "$FFP/lock" "127.0.0.1:+$STARTED_PID"
+cp /bin/true "$W/aux/bin/firefox"
+start_as_user 'exec python3 -c "import os, time
+if os.fork() == 0:
+    os.execv(\"$1\", [\"firefox\"])
+time.sleep(600)" "$1"' "$W/aux/bin/firefox"
+zombie() { grep -qs '(firefox) Z' /proc/[0-9]*/stat; }
+poll zombie || { echo "no zombie firefox appeared"; exit 1; }
+run_script 2.bat
+check "2.bat ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
+check "2.bat cleans the profile whose lock link is stale" absent "$FFC/cache2/entries/98AED27BFC19FE761C3316CDFC85365C691E7841"
+run_script 3.bat
+check "3.bat ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
+check "3.bat removes that profile's cookies" absent "$FFP/cookies.sqlite"
 
 echo "# A lock taken on another host cannot be checked and counts as held"
 world_stop_helpers

@@ -9,6 +9,7 @@
 #   test_clean.sh SCRIPTS_DIR
 set -uo pipefail
 source "$(dirname "$0")/world.sh"
+world_enter_namespace "$@"
 
 world_setup "$1"
 world_build
@@ -41,8 +42,6 @@ $ELSE/cache2/entries/
 $ELSE/startupCache/startupCache.8.little
 home/snap/firefox/common/.cache/mozilla/firefox/snap0001.default/cache2/entries/S1
 home/snap/firefox/common/.cache/mozilla/firefox/snap0001.default/cache2/entries/"
-[ "$AS_ROOT" = yes ] || EXPECTED[2.bat]+="
-$FF/cache2/entries/"
 
 EXPECTED[1.bat]="
 $CR/ShaderCache/data_0
@@ -71,7 +70,15 @@ $CRC/Default/Code Cache/wasm/
 $CRC/Profile 1/Cache/Cache_Data/f_000002
 $CRC/Profile 1/Cache/Cache_Data/
 $C/google-chrome/Default/Cache/Cache_Data/f_000003
-$C/google-chrome/Default/Cache/Cache_Data/"
+$C/google-chrome/Default/Cache/Cache_Data/
+$CR/Default/Service Worker/CacheStorage/abc/index
+$CR/Default/Service Worker/CacheStorage/abc/
+$CR/Default/Service Worker/ScriptCache/index
+$CR/Default/Shared Dictionary/cache/index
+home/.config/opera/GPUCache/data_0
+home/.config/opera/ShaderCache/data_0
+$C/opera/Cache/Cache_Data/f_000004
+$C/opera/Cache/Cache_Data/"
 
 EXPECTED[6.bat]="
 $TRASH/files/report.odt
@@ -81,23 +88,37 @@ $TRASH/files/linked folder
 $TRASH/info/report.odt.trashinfo
 $TRASH/info/old project.trashinfo
 $TRASH/expunged/half-gone
-$TRASH/directorysizes"
+$TRASH/directorysizes
+home/snap/gedit/712/.local/share/Trash/files/snapped.txt
+home/snap/gedit/712/.local/share/Trash/info/snapped.txt.trashinfo"
 
 EXPECTED[5.bat]="
 home/.local/share/recently-used.xbel (emptied)
 home/.local/share/RecentDocuments/report.odt.desktop
-home/.local/share/RecentDocuments/photo.jpg.desktop"
+home/.local/share/RecentDocuments/photo.jpg.desktop
+home/snap/gedit/712/.local/share/recently-used.xbel (emptied)
+home/.recently-used.xbel
+home/.recently-used
+home/.kde/share/apps/RecentDocuments/old.txt.desktop
+home/.kde4/share/apps/RecentDocuments/older.txt.desktop"
 
 EXPECTED[4.bat]="
-tmp/old.txt
-tmp/olddir/nested/old2.txt
-tmp/olddir/nested/
-tmp/olddir/
-tmp/empty-old/
-tmp/-rf
-tmp/line\\nbreak.tmp
-vartmp/old-in-var.txt
-home/tmp-own/old-in-tmpdir.txt"
+/tmp/old.txt
+/tmp/olddir/nested/old2.txt
+/tmp/olddir/nested/
+/tmp/olddir/
+/tmp/empty-old/
+/tmp/-rf
+/tmp/line\\nbreak.tmp
+/var/tmp/old-in-var.txt
+home/tmp-own/old-in-tmpdir.txt
+$C/thumbnails/large/0a1b.png
+$C/thumbnails/large/
+$C/thumbnails/fail/gnome-thumbnail-factory/2c3d.png
+$C/thumbnails/fail/gnome-thumbnail-factory/
+$C/thumbnails/fail/
+home/.thumbnails/normal/4e5f.png
+home/.thumbnails/normal/"
 
 EXPECTED[3.bat]="
 $FFP/cookies.sqlite
@@ -117,7 +138,8 @@ $CR/Profile 1/Cookies-journal
 $CR/Profile 1/Network/Cookies
 $CR/Profile 2/Cookies
 $CR/Profile 2/Cookies-journal
-home/.config/google-chrome/Default/Cookies"
+home/.config/google-chrome/Default/Cookies
+home/.config/opera/Cookies"
 
 EXPECTED[8.bat]="
 home/notes.old
@@ -133,7 +155,11 @@ EXPECTED[10.bat]=""
 expected_paths() {
   local line
   while IFS= read -r line; do
-    [ -n "$line" ] && printf '%s\n' "$W/world/$line"
+    case $line in
+      '') ;;
+      /*) printf '%s\n' "$line" ;;
+      *) printf '%s\n' "$W/world/$line" ;;
+    esac
   done <<<"${EXPECTED[$1]}" | LC_ALL=C sort
 }
 
@@ -141,12 +167,16 @@ notifications() {
   grep -c . "$W/aux/notify.log" || true
 }
 
-EMPTY_XBEL='<?xml version="1.0" encoding="UTF-8"?>
-<xbel version="1.0"
-      xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks"
-      xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info"
-></xbel>'
+# An XML parser's view of a recent-documents list: "xbel N" for a valid list
+# with N bookmarks.
+xbel_state() {
+  python3 -c 'import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+print(root.tag, len(root.findall("bookmark")))' "$1" 2>&1
+}
 
+check "the world's list holds two bookmarks to begin with" \
+  test "$(xbel_state "$H/.local/share/recently-used.xbel")" = "xbel 2"
 PRECIOUS=$(precious_sums)
 check "the world holds bookmarks and a victim to guard" \
   test "$(printf '%s\n' "$PRECIOUS" | grep -c .)" -ge 12
@@ -200,12 +230,13 @@ $(diff <(manifest_without "$before" "$removed") <(manifest_without "$after" "$re
   check "a second $script changes nothing" test "$(manifest)" = "$after"
 done
 
-# The recent-documents list is an empty, valid list of the user's alone.
-XBEL=$H/.local/share/recently-used.xbel
-check "recently-used.xbel is an empty list" test "$(cat "$XBEL")" = "$EMPTY_XBEL"
-check "recently-used.xbel is the user's, mode 0600" test "$(stat -c '%u %a' "$XBEL")" = "$U 600"
-check "no temporary file is left beside it" \
-  test "$(find "$H/.local/share" -maxdepth 1 -name '.recently-used*' | wc -l)" -eq 0
+# The recent-documents lists are empty, valid lists of the user's alone.
+for XBEL in "$H/.local/share/recently-used.xbel" "$H/snap/gedit/712/.local/share/recently-used.xbel"; do
+  check "$XBEL is a valid, empty list (got $(xbel_state "$XBEL"))" test "$(xbel_state "$XBEL")" = "xbel 0"
+  check "$XBEL is the user's, mode 0600" test "$(stat -c '%u %a' "$XBEL")" = "$U 600"
+  check "no temporary file is left beside it" \
+    test "$(find "${XBEL%/*}" -maxdepth 1 -name '.recently-used*' | wc -l)" -eq 0
+done
 check "the victim and the bookmarks are byte for byte unchanged" test "$(precious_sums)" = "$PRECIOUS"
 
 # Delete-all on a fresh world: every item in table order, one notification.

@@ -8,21 +8,8 @@
 #   test_mounts.sh SCRIPTS_DIR
 set -uo pipefail
 
-if [ "${PURGELY_TEST_IN_NAMESPACE:-}" != yes ]; then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: mounting a file system needs root"
-    echo "0 passed, 0 failed"
-    exit 0
-  fi
-  if ! unshare --mount --propagation private true 2>/dev/null; then
-    echo "skipped: no mount namespace can be made here"
-    echo "0 passed, 0 failed"
-    exit 0
-  fi
-  PURGELY_TEST_IN_NAMESPACE=yes exec unshare --mount --propagation private bash "$0" "$@"
-fi
-
 source "$(dirname "$0")/world.sh"
+world_enter_namespace "$@"
 world_setup "$1"
 world_build
 
@@ -31,11 +18,7 @@ mount_here() {
   mkdir -p "$1"
   mount -t tmpfs -o "size=1m,uid=$2,gid=$2,mode=0755" purgely-test "$1"
 }
-if ! mount_here "$W/world/probe" 0; then
-  echo "skipped: tmpfs cannot be mounted here"
-  echo "0 passed, 0 failed"
-  exit 0
-fi
+mount_here "$W/world/probe" 0 || skip_test "tmpfs cannot be mounted here"
 umount "$W/world/probe" && rmdir "$W/world/probe"
 
 C=$H/.cache-xdg
@@ -49,7 +32,7 @@ mount_here "$FF/cache2/mnt" "$U"
 mount_here "$CRC/mount point" "$U"
 echo data >"$CRC/mount point/inside"
 chown "$U:$U" "$CRC/mount point/inside"
-mount_here "$W/world/tmp/mounted" "$U"
+mount_here /tmp/mounted "$U"
 
 # Other file systems with trash folders, good and bad.
 mkdir -p "$W/world/media"
@@ -73,6 +56,9 @@ chown -R "$U:$U" "$W/world/elsewhere"
 ln -s "$W/world/elsewhere" "$W/world/media/usb4/.Trash"
 mktrash "$W/world/media/usb5/.Trash-$U" "$OTHER" e
 ln -s "$W/world/victim" "$W/world/media/usb6/.Trash-$U"
+# A disk whose name holds a space, as desktops mount a labelled stick.
+mount_here "$W/world/media/USB DISK" 0
+mktrash "$W/world/media/USB DISK/.Trash-$U" "$U" f
 
 run_script 2.bat --preview
 check "2.bat --preview lists no mount point: $(listing "$RUN_OUT" | grep mnt)" \
@@ -97,7 +83,7 @@ preview=$(listing "$RUN_OUT")
 run_script 4.bat
 check "4.bat ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
 check "4.bat removes what its preview listed" test "$(listing "$RUN_OUT")" = "$preview"
-check "4.bat keeps an old, empty mount point of the user's" mountpoint -q "$W/world/tmp/mounted"
+check "4.bat keeps an old, empty mount point of the user's" mountpoint -q /tmp/mounted
 
 before=$(manifest)
 run_script 6.bat --preview
@@ -116,6 +102,8 @@ check "6.bat says so: $RUN_ERR" grep -q "usb3/.Trash: it lacks the sticky bit" <
 check "6.bat keeps what a linked .Trash leads to" test -e "$W/world/elsewhere/$U/files/d"
 check "6.bat keeps another user's .Trash-\$uid" test -e "$W/world/media/usb5/.Trash-$U/files/e"
 check "6.bat keeps what a linked .Trash-\$uid leads to" test -e "$W/world/victim/precious.txt"
+check "6.bat empties the trash of a disk whose name holds a space" \
+  test ! -e "$W/world/media/USB DISK/.Trash-$U/files/f" -a ! -e "$W/world/media/USB DISK/.Trash-$U/info/f.trashinfo"
 check "6.bat empties the home trash as well" test ! -e "$H/.local/share/Trash/files/report.odt"
 run_script 6.bat
 check "a second 6.bat removes nothing" test -z "$(listing "$RUN_OUT")"

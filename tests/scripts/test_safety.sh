@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The rules that keep the scripts from harming anything: they refuse root and
 # a home folder that is not the user's, use an XDG variable only when it is
-# an absolute path, refuse a root that leads out of the home and temporary
-# folders, say what they clean under --help, refuse unknown options, find
-# their library wherever they are run from, notify only in a desktop session,
-# and delete-all goes on past a failure and ends with the worst status. The
-# custom items' examples work once the user takes them in.
+# an absolute path, say what they clean under --help, refuse unknown options,
+# find their library wherever they are run from, notify only in a desktop
+# session, and delete-all goes on past a failure and ends with the worst
+# status. The custom items' examples work once the user takes them in. (What
+# a link or a hostile layout may not make them do: test_hostile.sh.)
 #
 #   test_safety.sh SCRIPTS_DIR
 set -uo pipefail
 source "$(dirname "$0")/world.sh"
+world_enter_namespace "$@"
 
 world_setup "$1"
 world_build
@@ -17,14 +18,10 @@ before=$(manifest)
 C=$H/.cache-xdg
 
 echo "# Refusals: nothing runs, nothing changes"
-if [ "$AS_ROOT" = yes ]; then
-  status=0
-  err=$(cd / && env -i HOME="$H" PATH=/usr/bin:/bin /bin/sh "$W/aux/scripts/8.bat" 2>&1) || status=$?
-  check "a script run as root ends with 77 (got $status)" test "$status" -eq 77
-  check "it says why: $err" grep -q 'refusing to run as root' <<<"$err"
-else
-  echo "skipped: running as root needs root"
-fi
+status=0
+err=$(cd / && env -i HOME="$H" PATH=/usr/bin:/bin /bin/sh "$W/aux/scripts/8.bat" 2>&1) || status=$?
+check "a script run as root ends with 77 (got $status)" test "$status" -eq 77
+check "it says why: $err" grep -q 'refusing to run as root' <<<"$err"
 
 refuse_home() { # WHY HOME-VALUE (or "unset")
   local why=$1
@@ -46,18 +43,14 @@ refuse_home "the root folder" "/"
 refuse_home "a file" "$H/keep.txt"
 refuse_home "missing" "$W/world/no-such-home"
 refuse_home "a name with a line break" "$H"$'\n'"x"
-if [ "$AS_ROOT" = yes ]; then
-  refuse_home "another user's" "$W/world/tmp"
-else
-  echo "skipped: a home of another user's needs root to make"
-fi
+refuse_home "another user's" "$W/world/tmp"
 check "the refusals changed nothing" test "$(manifest)" = "$before"
 
 echo "# --help and unknown options"
 for script in 1.bat 2.bat 3.bat 4.bat 5.bat 6.bat 7.bat 8.bat 9.bat 10.bat; do
   run_script "$script" --help
   check "$script --help ends with 0" test "$RUN_STATUS" -eq 0
-  check "$script --help shows its usage" grep -q "^Usage: sh $script \[--preview | --help\]" <<<"$RUN_OUT"
+  check "$script --help shows its usage" grep -q "^Usage: sh $script \[--preview | --preview0 | --help\]" <<<"$RUN_OUT"
   check "$script --help says what it cleans" test "$(wc -l <<<"$RUN_OUT")" -ge 10
   run_script "$script" --force
   check "$script --force ends with 64 (got $RUN_STATUS)" test "$RUN_STATUS" -eq 64
@@ -83,26 +76,16 @@ check "it cleans the default ~/.cache" \
 check "it leaves the folder the relative path named" \
   test -e "$C/mozilla/firefox/abcd1234.default-esr/startupCache/webext.sc.lz4"
 
-echo "# Roots that lead out of the home folder are refused"
-if [ "$W_OUTSIDE_TEMP" = yes ]; then
-  mkdir -p "$W/world/elsewhere/Default/Cache/Cache_Data" "$W/world/outside/chromium/Default/GPUCache"
-  echo data >"$W/world/elsewhere/Default/Cache/Cache_Data/f"
-  echo data >"$W/world/outside/chromium/Default/GPUCache/data_0"
-  rm -rf "$C/chromium"
-  ln -s "$W/world/elsewhere" "$C/chromium"
-  [ "$AS_ROOT" = no ] || chown -R -h "$U:$U" "$W/world/elsewhere" "$W/world/outside" "$C/chromium"
-  run_script 1.bat
-  check "1.bat leaves a cache reached through a link out of the home folder" \
-    test -e "$W/world/elsewhere/Default/Cache/Cache_Data/f"
-  check "1.bat says why: $RUN_ERR" grep -q "outside your home and temporary folders" <<<"$RUN_ERR"
-  check "1.bat still cleans the rest" test ! -e "$H/.config/chromium/Default/GPUCache/data_0"
-  with_env XDG_CONFIG_HOME="$W/world/outside" -- run_script 1.bat
-  check "1.bat leaves a user-data folder outside the home folder" \
-    test -e "$W/world/outside/chromium/Default/GPUCache/data_0"
-  check "1.bat says why: $RUN_ERR" grep -q "outside your home and temporary folders" <<<"$RUN_ERR"
-else
-  echo "skipped: the world lies in a temporary folder, where roots are allowed"
-fi
+echo "# An XDG base folder elsewhere is the user's choice"
+# A starting point of the user's own: its link is followed and it is cleaned.
+mkdir -p "$W/world/outside/chromium/Default/GPUCache"
+echo "{}" >"$W/world/outside/chromium/Default/Preferences"
+echo data >"$W/world/outside/chromium/Default/GPUCache/data_0"
+chown -R "$U:$U" "$W/world/outside"
+with_env XDG_CONFIG_HOME="$W/world/outside" -- run_script 1.bat
+check "1.bat with XDG_CONFIG_HOME elsewhere ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
+check "1.bat cleans the user-data folder there" test ! -e "$W/world/outside/chromium/Default/GPUCache/data_0"
+check "1.bat keeps its profile" test -e "$W/world/outside/chromium/Default/Preferences"
 
 echo "# A script finds its library from any folder"
 world_stop_helpers
@@ -144,11 +127,11 @@ cp "$1/9.bat" "$1/10.bat" "$W/aux/scripts/"
 echo "# The custom items remove nothing until the user takes in an example"
 world_stop_helpers
 world_build
-mkdir -p "$H/.cache/thumbnails/large" "$H/Downloads"
-echo png >"$H/.cache/thumbnails/large/a.png"
+mkdir -p "$H/.cache/pip/http" "$H/Downloads"
+echo whl >"$H/.cache/pip/http/a.whl"
 echo part >"$H/Downloads/film.PART"
 echo keep >"$H/Downloads/film.mkv"
-[ "$AS_ROOT" = no ] || chown -R "$U:$U" "$H/.cache/thumbnails" "$H/Downloads"
+chown -R "$U:$U" "$H/.cache" "$H/Downloads"
 before=$(manifest)
 run_script 9.bat
 check "9.bat as delivered ends with 0" test "$RUN_STATUS" -eq 0
@@ -156,10 +139,10 @@ check "9.bat as delivered removes nothing" test "$(manifest)" = "$before"
 sed -i 's/^#   purge_/purge_/' "$W/aux/scripts/10.bat"
 run_script 10.bat --preview
 check "the examples preview what they would remove" test "$(listed_paths "$RUN_OUT")" = \
-  "$(printf '%s\n' "$H/.cache/thumbnails/large/" "$H/.cache/thumbnails/large/a.png" "$H/Downloads/film.PART" | LC_ALL=C sort)"
+  "$(printf '%s\n' "$H/.cache/pip/http/" "$H/.cache/pip/http/a.whl" "$H/Downloads/film.PART" | LC_ALL=C sort)"
 run_script 10.bat
-check "the examples clean the thumbnails, keeping the folder" \
-  test -d "$H/.cache/thumbnails" -a ! -e "$H/.cache/thumbnails/large"
+check "the examples clean pip's cache, keeping the folder" \
+  test -d "$H/.cache/pip" -a ! -e "$H/.cache/pip/http"
 check "the examples remove the matching downloads only" \
   test ! -e "$H/Downloads/film.PART" -a -e "$H/Downloads/film.mkv"
 

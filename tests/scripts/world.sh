@@ -4,10 +4,13 @@
 # a trash, recent-documents lists, temporary folders, and traps. Source it,
 # then call world_setup SCRIPTS_DIR and world_build.
 #
-# The scripts refuse to run as root, and CI runs as root: then they run under
-# a user id of their own (no account needed) through setpriv, and the traps
-# that need root (another user's files, mounts) are laid. Run as an ordinary
-# user, the scripts run as that user and those traps are left out.
+# A test runs as root (as CI does) in a mount namespace of its own, where the
+# world's tmp and vartmp folders are mounted over /tmp and /var/tmp, so that
+# the scripts clean the temporary folders they always clean and nothing of
+# the machine's. The scripts refuse to run as root: they run under a user id
+# of their own (no account needed) through setpriv, with the clock two days
+# ahead (faketime shifts date and find alike), so that what the world made
+# now counts as old. Without root or faketime the tests are skipped.
 #
 #   W/world    everything a script may touch; compared before and after
 #   W/aux      the scripts, a fake notify-send and its log, helper programs
@@ -15,6 +18,24 @@
 T_PASSED=0
 T_FAILED=0
 T_PIDS=()
+
+# Ends a test that cannot run here; CTest shows it as skipped.
+skip_test() {
+  echo "skipped: $*"
+  exit 77
+}
+
+# Runs the calling test again in a private mount namespace (call it first,
+# with the test's arguments).
+world_enter_namespace() {
+  [ "${SCRIPTS_TEST_IN_NAMESPACE:-}" != yes ] || return 0
+  [ "$(id -u)" -eq 0 ] ||
+    skip_test "the tests give the scripts their own /tmp in a private mount namespace, which needs root"
+  unshare --mount --propagation private true 2>/dev/null ||
+    skip_test "no mount namespace can be made here"
+  command -v faketime >/dev/null || skip_test "faketime is missing (scripts/setup.sh installs it)"
+  SCRIPTS_TEST_IN_NAMESPACE=yes exec unshare --mount --propagation private bash "$0" "$@"
+}
 
 fail() {
   echo "FAIL: $*"
@@ -42,10 +63,11 @@ world_cleanup() {
   if [ -n "${W:-}" ] && [ -d "$W" ]; then
     # A test's mounts live in its own mount namespace; they go first, the
     # innermost first, so that nothing on them is left behind.
-    awk -v w="$W/" 'substr($5, 1, length(w)) == w { print $5 }' /proc/self/mountinfo |
+    awk -v w="$W/" 'substr($5, 1, length(w)) == w || $5 ~ "^/(var/)?tmp/" { print $5 }' /proc/self/mountinfo |
       sort -r | while IFS= read -r point; do
         umount "$(printf '%b' "$point")" 2>/dev/null
       done
+    world_unbind_temp
     rm -rf --one-file-system "$W"
   fi
 }
@@ -60,11 +82,15 @@ world_setup() {
   for f in 1 2 3 4 5 6 7 8 9 10; do
     [ -f "$SCRIPTS_SRC/$f.bat" ] || { echo "no $f.bat in $SCRIPTS_SRC"; exit 1; }
   done
-  # Outside /tmp and /var/tmp when it can be, so that a root leading out of
-  # the home folder is seen to be refused (the temporary folders are allowed):
-  # in SCRIPTS_TEST_BASE (the build folder), else /dev/shm, else /tmp.
+  # Never in /tmp or /var/tmp, which the world's own folders cover: in
+  # SCRIPTS_TEST_BASE (the build folder), else /dev/shm, else a file system
+  # mounted for it in this namespace.
   local base
-  for base in ${SCRIPTS_TEST_BASE:+"$SCRIPTS_TEST_BASE"} /dev/shm /tmp; do
+  if [ -z "${SCRIPTS_TEST_BASE:-}" ] && [ ! -d /dev/shm ]; then
+    mkdir -p /mnt && mount -t tmpfs -o mode=0755 purgely-world /mnt
+  fi
+  for base in ${SCRIPTS_TEST_BASE:+"$SCRIPTS_TEST_BASE"} /dev/shm /mnt; do
+    case $base in /tmp | /tmp/* | /var/tmp | /var/tmp/*) continue ;; esac
     W=$(mktemp -d "$base/purgely-scripts.XXXXXX" 2>/dev/null) || continue
     chmod 755 "$W"
     if [ "$(id -u)" -ne 0 ] || setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$W"; then
@@ -86,25 +112,30 @@ echo >>"$W/aux/notify.log"
 EOF
   chmod 755 "$W/aux/bin/notify-send"
   : >"$W/aux/notify.log"
-  if [ "$(id -u)" -eq 0 ]; then
-    AS_ROOT=yes
-    # A user id that no other test running at the same time uses, so that
-    # their fake browsers are not ours.
-    U=${SCRIPTS_TEST_UID:-$((50000 + $$ % 10000))}
-    OTHER=$((U + 500))
-    chown "$U:$U" "$W/aux/notify.log" "$W/aux/pids"
-  else
-    AS_ROOT=no
-    U=$(id -u)
-    OTHER=
-  fi
+  AS_ROOT=yes
+  # A user id that no other test running at the same time uses, so that
+  # their fake browsers are not ours.
+  U=${SCRIPTS_TEST_UID:-$((50000 + $$ % 10000))}
+  OTHER=$((U + 500))
+  chown "$U:$U" "$W/aux/notify.log" "$W/aux/pids"
   chmod -R a+rX "$W/aux"
-  case $W in
-    /tmp/* | /var/tmp/*) W_OUTSIDE_TEMP=no ;;
-    *) W_OUTSIDE_TEMP=yes ;;
-  esac
   H=$W/world/home
   NOW=$(date +%s)
+}
+
+# The world's temporary folders over the real ones (after each build).
+W_BOUND=no
+world_bind_temp() {
+  world_unbind_temp
+  mount --bind "$W/world/tmp" /tmp && mount --bind "$W/world/vartmp" /var/tmp ||
+    { echo "cannot mount the world's temporary folders"; exit 1; }
+  W_BOUND=yes
+}
+
+world_unbind_temp() {
+  [ "$W_BOUND" = yes ] || return 0
+  umount /var/tmp && umount /tmp
+  W_BOUND=no
 }
 
 # The environment a script runs in. A test may change these before a run.
@@ -116,8 +147,6 @@ user_env() {
     XDG_CONFIG_HOME="$H/.config"
     XDG_DATA_HOME="$H/.local/share"
     TMPDIR="$H/tmp-own"
-    PURGELY_TEST_TEMP_ROOTS="$W/world/tmp:$W/world/vartmp"
-    PURGELY_TEST_NOW="$((NOW + 2 * 86400))"
     DISPLAY=:99
     DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
   )
@@ -128,21 +157,19 @@ user_env() {
 RUN_ENV=()
 as_user() {
   user_env
-  if [ "$AS_ROOT" = yes ]; then
-    setpriv --reuid="$U" --regid="$U" --clear-groups env -i "${USER_ENV[@]}" "${RUN_ENV[@]}" "$@"
-  else
-    env -i "${USER_ENV[@]}" "${RUN_ENV[@]}" "$@"
-  fi
+  setpriv --reuid="$U" --regid="$U" --clear-groups env -i "${USER_ENV[@]}" "${RUN_ENV[@]}" "$@"
 }
 
 # Runs a script as the user: RUN_OUT holds its standard output, RUN_ERR its
 # messages, RUN_STATUS its exit status. Run from / (or RUN_DIR) so that no
-# relative path can pass unnoticed.
+# relative path can pass unnoticed, with the clock moved by RUN_CLOCK (two
+# days ahead unless set; empty for the true time).
 run_script() {
-  local script=$1
+  local script=$1 clock=()
   shift
+  [ -z "${RUN_CLOCK-+2d}" ] || clock=(faketime -f "${RUN_CLOCK-+2d}")
   RUN_STATUS=0
-  (cd "${RUN_DIR:-/}" && as_user /bin/sh "$W/aux/scripts/$script" "$@") >"$W/aux/out" 2>"$W/aux/err" ||
+  (cd "${RUN_DIR:-/}" && as_user "${clock[@]}" /bin/sh "$W/aux/scripts/$script" "$@") >"$W/aux/out" 2>"$W/aux/err" ||
     RUN_STATUS=$?
   RUN_OUT=$(cat "$W/aux/out")
   RUN_ERR=$(cat "$W/aux/err")
@@ -162,7 +189,7 @@ with_env() {
 
 # The listed paths of a run (lines that begin with two spaces), size and all.
 listing() {
-  printf '%s\n' "$1" | grep '^  ' || true
+  printf '%s\n' "$1" | grep -a '^  ' || true
 }
 
 # Only the paths of a listing, sorted.
@@ -180,12 +207,17 @@ esc() {
 
 # Every entry of the world, one line each: escaped path, type, mode, owner,
 # and for what is not a folder its size, change time and link target. A file
-# whose bytes changed has a new change time.
+# whose bytes changed has a new change time. The temporary folders show as
+# the scripts see them, /tmp and /var/tmp.
 manifest() {
   local path info
   find "$W/world" -mindepth 1 \( -type d -printf '%p\0d %m %U\0' \) -o \
     -printf '%p\0%y %m %U %s %C@ %l\0' |
     while IFS= read -r -d '' path && IFS= read -r -d '' info; do
+      case $path in
+        "$W/world/tmp" | "$W/world/tmp/"*) path=/tmp${path#"$W/world/tmp"} ;;
+        "$W/world/vartmp" | "$W/world/vartmp/"*) path=/var/tmp${path#"$W/world/vartmp"} ;;
+      esac
       path=${path//\\/\\\\}
       path=${path//$'\n'/\\n}
       path=${path//$'\t'/\\t}
@@ -224,6 +256,7 @@ young() { # modified after the tests' cut-off, a day and a half ahead
 }
 
 world_build() {
+  world_unbind_temp
   rm -rf "$W/world"
   mkdir -p "$W/world"
   local C=$H/.cache-xdg P F
@@ -311,6 +344,7 @@ EOF
   printf '[Profile0]\nName=default\nIsRelative=1\nPath=snap0001.default\n' \
     >"$P/.mozilla/firefox/profiles.ini"
   mk "$P/.mozilla/firefox/snap0001.default/places.sqlite" "snap bookmarks"
+  mk "$P/.mozilla/firefox/snap0001.default/times.json" '{"created":1}' 
   mk "$P/.mozilla/firefox/snap0001.default/cookies.sqlite" "snap cookies"
   mk "$P/.cache/mozilla/firefox/snap0001.default/cache2/entries/S1"
 
@@ -354,6 +388,23 @@ EOF
   mk "$P/Profile 1/Cache/Cache_Data/f_000002"
   # Google Chrome, stable.
   mk "$H/.config/google-chrome/Default/Bookmarks" '{"roots":"chrome bookmarks"}'
+  mk "$H/.config/google-chrome/Default/Preferences" "{}"
+  # A folder named like a profile that holds no Preferences is none.
+  mk "$H/.config/google-chrome/Profile 9/Cookies" "not a profile's"
+  mk "$H/.config/google-chrome/Profile 9/Cache/f" "not a profile's"
+  # The service workers' and shared dictionaries' caches.
+  mk "$H/.config/chromium/Default/Service Worker/CacheStorage/abc/index"
+  mk "$H/.config/chromium/Default/Service Worker/ScriptCache/index"
+  mk "$H/.config/chromium/Default/Service Worker/Database/MANIFEST" "kept"
+  mk "$H/.config/chromium/Default/Shared Dictionary/cache/index"
+  # Opera keeps its single profile in its user-data folder itself.
+  P=$H/.config/opera
+  mk "$P/Preferences" "{}"
+  mk "$P/Bookmarks" '{"roots":"opera bookmarks"}'
+  mk "$P/Cookies" "opera cookies"
+  mk "$P/GPUCache/data_0"
+  mk "$P/ShaderCache/data_0"
+  mk "$C/opera/Cache/Cache_Data/f_000004"
   mk "$H/.config/google-chrome/Default/Cookies" "chrome cookies"
   mk "$C/google-chrome/Default/Cache/Cache_Data/f_000003"
 
@@ -366,6 +417,11 @@ EOF
   mk "$P/expunged/half-gone"
   mk "$P/directorysizes" "4096 1700000000 old%20project"
   ln -s "$W/world/victim" "$P/files/linked folder"
+  # A snap application's own trash, and its "current" link.
+  P=$H/snap/gedit/712/.local/share
+  mk "$P/Trash/files/snapped.txt"
+  mk "$P/Trash/info/snapped.txt.trashinfo" "[Trash Info]"
+  ln -s 712 "$H/snap/gedit/current"
 
   # Recent documents: GTK's list with two entries, KDE's entries, and what
   # must stay beside them.
@@ -389,6 +445,16 @@ EOF
   mk "$P/RecentDocuments/report.odt.desktop" "[Desktop Entry]"
   mk "$P/RecentDocuments/photo.jpg.desktop" "[Desktop Entry]"
   mk "$P/RecentDocuments/readme.txt" "kept: not an entry"
+  # GTK 2's lists, KDE 4's entries, a snap application's copy.
+  mk "$H/.recently-used.xbel" "<xbel/>"
+  mk "$H/.recently-used" "<RecentFiles/>"
+  mk "$H/.kde/share/apps/RecentDocuments/old.txt.desktop" "[Desktop Entry]"
+  mk "$H/.kde4/share/apps/RecentDocuments/older.txt.desktop" "[Desktop Entry]"
+  cp "$P/recently-used.xbel" "$H/snap/gedit/712/.local/share/recently-used.xbel"
+  # The desktop's thumbnail caches.
+  mk "$C/thumbnails/large/0a1b.png"
+  mk "$C/thumbnails/fail/gnome-thumbnail-factory/2c3d.png"
+  mk "$H/.thumbnails/normal/4e5f.png"
 
   # Temporary folders: two roots like /tmp and /var/tmp, and $TMPDIR.
   P=$W/world/tmp
@@ -422,20 +488,19 @@ EOF
   mkdir -p "$H/folder.bak"
   ln -s "$W/world/victim/precious.txt" "$H/link.bak"
 
-  if [ "$AS_ROOT" = yes ]; then
-    chown -R -h "$U:$U" "$W/world"
-    # The temporary roots are the system's: root's, sticky, open to all.
-    chown root:root "$W/world/tmp" "$W/world/vartmp" "$W/world"
-    chmod 1777 "$W/world/tmp" "$W/world/vartmp"
-    chmod 755 "$W/world"
-    # Another user's files amid ours.
-    mk "$C/mozilla/firefox/abcd1234.default-esr/cache2/entries/others"
-    mk "$W/world/tmp/others-old.txt"
-    mk "$H/others.old"
-    mk "$H/.local/share/Trash/files/others-file"
-    chown "$OTHER:$OTHER" "$C/mozilla/firefox/abcd1234.default-esr/cache2/entries/others" \
-      "$W/world/tmp/others-old.txt" "$H/others.old" "$H/.local/share/Trash/files/others-file"
-  fi
+  chown -R -h "$U:$U" "$W/world"
+  # The temporary roots are the system's: root's, sticky, open to all.
+  chown root:root "$W/world/tmp" "$W/world/vartmp" "$W/world"
+  chmod 1777 "$W/world/tmp" "$W/world/vartmp"
+  chmod 755 "$W/world"
+  # Another user's files amid ours.
+  mk "$C/mozilla/firefox/abcd1234.default-esr/cache2/entries/others"
+  mk "$W/world/tmp/others-old.txt"
+  mk "$H/others.old"
+  mk "$H/.local/share/Trash/files/others-file"
+  chown "$OTHER:$OTHER" "$C/mozilla/firefox/abcd1234.default-esr/cache2/entries/others" \
+    "$W/world/tmp/others-old.txt" "$H/others.old" "$H/.local/share/Trash/files/others-file"
+  world_bind_temp
   young "$W/world/tmp/young.txt" "$W/world/tmp/empty-young"
   # Old only by modification; the tests' clock makes every change time old.
   old "$W/world/tmp/old.txt"

@@ -12,17 +12,16 @@ MsgAnswer ScriptedMessageBoxes::showMessage(const QString &text, MsgCode code, c
     return code == MsgCode::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
 }
 
-LaunchResult RecordingLauncher::launch(const QString &program, WindowStyle style)
+LaunchResult RecordingLauncher::launch(const QString &program)
 {
     launched.append(program);
-    styles.append(style);
     if (onLaunch)
         onLaunch(program);
     if (failing.contains(program))
         return {false, QStringLiteral("the file is missing")};
     if (!forwardToSystem)
         return {true, {}};
-    return m_system.launch(program, style);
+    return m_system.launch(program);
 }
 
 LaunchResult RecordingLauncher::openInEditor(const QString &fileName)

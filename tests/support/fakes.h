@@ -45,12 +45,11 @@ public:
 class RecordingLauncher final : public Launcher
 {
 public:
-    LaunchResult launch(const QString &program, WindowStyle style) override;
+    LaunchResult launch(const QString &program) override;
     LaunchResult openInEditor(const QString &fileName) override;
 
     QStringList launched;
     QStringList edited;
-    QList<WindowStyle> styles;
     bool forwardToSystem = false;
     // Programs whose launch fails, as a missing batch file's does.
     QStringList failing;

@@ -12,18 +12,24 @@ PURGE_HELP="Empties the caches of Microsoft Edge and the rest of the Chromium fa
 their snap and flatpak places) for you. In each user-data folder
 (~/.config/chromium and the like): ShaderCache, GrShaderCache, GraphiteDawnCache,
 GPUPersistentCache, component_crx_cache, extensions_crx_cache; in every profile
-(Default, Profile N): Cache, Code Cache, GPUCache, DawnCache, DawnGraphiteCache,
-DawnWebGPUCache; and the same folders in the browser's cache folder
-(~/.cache/chromium and the like). Bookmarks, history, logins, cookies,
+(Default, Profile N, or Opera's folder itself; a profile holds Preferences):
+Cache, Code Cache, GPUCache, DawnCache, DawnGraphiteCache, DawnWebGPUCache,
+Service Worker/CacheStorage, Service Worker/ScriptCache, Shared Dictionary/cache;
+and the same folders in the browser's cache folder (~/.cache/chromium and the
+like). Bookmarks, history, logins, cookies,
 preferences and site data are never touched. A browser that is running is left
 alone (exit status 75)."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
 TOP_CACHES="ShaderCache GrShaderCache GraphiteDawnCache GPUPersistentCache component_crx_cache extensions_crx_cache"
-PROFILE_CACHES="Cache|Code Cache|GPUCache|DawnCache|DawnGraphiteCache|DawnWebGPUCache"
+PROFILE_CACHES="Cache|Code Cache|GPUCache|DawnCache|DawnGraphiteCache|DawnWebGPUCache|Service Worker/CacheStorage|Service Worker/ScriptCache|Shared Dictionary/cache"
 
 clean_profile() {
   rest=$PROFILE_CACHES
@@ -37,22 +43,24 @@ clean_profile() {
   done
 }
 
+# $2 "any" for a cache folder, whose profile folders hold no Preferences.
 clean_folder() {
+  [ -d "$1" ] || return 0
   for name in $TOP_CACHES; do
     purge_contents "$1/$name"
   done
-  purge_each_line clean_profile "$(purge_chromium_profiles "$1")"
+  purge_chromium_profiles clean_profile "$1" "${2:-}"
 }
 
 clean_place() {
   [ -d "$3" ] || [ -d "$4" ] || return 0
   # shellcheck disable=SC2086 # a list of process names
-  if purge_process_running $2 || purge_lock_held "$3/SingletonLock" chromium; then
-    purge_browser_busy "$1" "its caches in $3 and $4"
+  if purge_process_running $2 || purge_chromium_locked "$3/SingletonLock"; then
+    purge_browser_busy "$1" "its caches are"
     return 0
   fi
   clean_folder "$3"
-  clean_folder "$4"
+  clean_folder "$4" any
 }
 
 purge_each_chromium clean_place

@@ -12,25 +12,40 @@ Nightly, snap and flatpak; LibreWolf, Waterfox, Pale Moon, SeaMonkey) for you:
 the cache2, startupCache and thumbnails folders of every profile, in the
 profile's cache folder (~/.cache/mozilla/firefox/PROFILE/ and the like) and in
 the profile itself. Profiles are found through profiles.ini in ~/.mozilla/firefox
-and \$XDG_CONFIG_HOME/mozilla/firefox. Bookmarks, history, logins, cookies,
+and \$XDG_CONFIG_HOME/mozilla/firefox; a profile holds prefs.js or times.json. Bookmarks, history, logins, cookies,
 preferences and site data are never touched. A browser that is running is left
 alone (exit status 75)."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
 CACHE_FOLDERS="cache2 startupCache thumbnails"
-LOCKED=
+LOCKED=$PURGE_NL
+RUNNING=$PURGE_NL
 
-# A profile in use keeps its caches: note it and its cache folder.
-note_locks() {
+# A browser that runs keeps every cache; a profile in use keeps its own and
+# its cache folder's. Both are noted before anything is cleaned, as two
+# profile roots share one cache root.
+note_use() {
+  [ -d "$3" ] || [ -d "$4" ] || return 0
+  # shellcheck disable=SC2086 # a list of process names
+  if purge_process_running $2; then
+    RUNNING="$RUNNING$1$PURGE_NL"
+    purge_browser_busy "$1" "its caches are"
+    return 0
+  fi
   profiles=$(purge_mozilla_profiles "$3")
   while IFS= read -r profile; do
     [ -n "$profile" ] || continue
-    if purge_lock_held "$profile/lock" firefox; then
+    purge_firefox_profile "$profile" || continue
+    if purge_posix_locked "$profile/.parentlock"; then
       LOCKED="$LOCKED$profile$PURGE_NL$4/${profile##*/}$PURGE_NL"
-      purge_browser_busy "$1" "the caches of profile $profile"
+      purge_browser_busy "$1" "the caches of profile $profile are"
     fi
   done <<LIST
 $profiles
@@ -38,13 +53,14 @@ LIST
 }
 
 is_locked() {
-  case $PURGE_NL$LOCKED in
+  case $LOCKED in
     *"$PURGE_NL$1$PURGE_NL"*) return 0 ;;
   esac
   return 1
 }
 
 clean_cache_folders() {
+  is_locked "$1" && return 0
   for name in $CACHE_FOLDERS; do
     purge_contents "$1/$name"
   done
@@ -52,25 +68,26 @@ clean_cache_folders() {
 
 clean_place() {
   [ -d "$3" ] || [ -d "$4" ] || return 0
-  # shellcheck disable=SC2086 # a list of process names
-  if purge_process_running $2; then
-    purge_browser_busy "$1" "its caches in $3 and $4"
-    return 0
-  fi
+  case $RUNNING in
+    *"$PURGE_NL$1$PURGE_NL"*) return 0 ;;
+  esac
   for cache in "$4"/*/; do
     cache=${cache%/}
-    [ -d "$cache" ] || continue
-    is_locked "$cache" || clean_cache_folders "$cache"
+    if [ -d "$cache" ]; then
+      clean_cache_folders "$cache"
+    fi
   done
   profiles=$(purge_mozilla_profiles "$3")
   while IFS= read -r profile; do
     [ -n "$profile" ] || continue
-    is_locked "$profile" || clean_cache_folders "$profile"
+    if purge_firefox_profile "$profile"; then
+      clean_cache_folders "$profile"
+    fi
   done <<LIST
 $profiles
 LIST
 }
 
-purge_each_mozilla note_locks
+purge_each_mozilla note_use
 purge_each_mozilla clean_place
 purge_finish

@@ -11,18 +11,23 @@ PURGE_HELP="Removes the cookies of your browsers: in every profile of the Mozill
 (Firefox, LibreWolf, Waterfox, Pale Moon, SeaMonkey; profiles found through
 profiles.ini) cookies.sqlite with its -wal, -shm and -journal files; in every
 profile of the Chromium family (Chromium, Google Chrome, Brave, Vivaldi, Opera,
-Microsoft Edge) Cookies, Network/Cookies and Extension Cookies with their
+Microsoft Edge; a profile holds Preferences) Cookies, Network/Cookies and Extension Cookies with their
 -journal files. Nothing else of a profile is touched: bookmarks, history,
 logins, preferences and other site data stay. A browser that is running is
 left alone (exit status 75): it would write its cookies back."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
 mozilla_profile() {
-  if purge_lock_held "$1/lock" firefox; then
-    purge_browser_busy "$BROWSER" "the cookies of profile $1"
+  purge_firefox_profile "$1" || return 0
+  if purge_posix_locked "$1/.parentlock"; then
+    purge_browser_busy "$BROWSER" "the cookies of profile $1 are"
     return 0
   fi
   purge_named "$1" cookies.sqlite cookies.sqlite-wal cookies.sqlite-shm cookies.sqlite-journal
@@ -33,7 +38,7 @@ mozilla_place() {
   BROWSER=$1
   # shellcheck disable=SC2086 # a list of process names
   if purge_process_running $2; then
-    purge_browser_busy "$1" "its cookies in $3"
+    purge_browser_busy "$1" "its cookies are"
     return 0
   fi
   purge_each_line mozilla_profile "$(purge_mozilla_profiles "$3")"
@@ -47,11 +52,11 @@ chromium_profile() {
 chromium_place() {
   [ -d "$3" ] || return 0
   # shellcheck disable=SC2086 # a list of process names
-  if purge_process_running $2 || purge_lock_held "$3/SingletonLock" chromium; then
-    purge_browser_busy "$1" "its cookies in $3"
+  if purge_process_running $2 || purge_chromium_locked "$3/SingletonLock"; then
+    purge_browser_busy "$1" "its cookies are"
     return 0
   fi
-  purge_each_line chromium_profile "$(purge_chromium_profiles "$3")"
+  purge_chromium_profiles chromium_profile "$3"
 }
 
 purge_each_mozilla mozilla_place

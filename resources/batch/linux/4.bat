@@ -9,59 +9,72 @@ export LC_ALL
 PURGE_TITLE="Temporary files"
 PURGE_HELP="Removes your own regular files in /tmp, /var/tmp and \$TMPDIR that nobody has
 modified or changed for more than 24 hours and that no process of yours holds
-open, then your own folders there that are empty and as old. Kept whatever
-their age: X display locks (.X*-lock), xauth*, krb5cc_*, ssh-*, tmux-* and
-systemd-private-* with everything below them, sockets, links, and every file
-of another user. A folder that a file of yours leaves empty is removed by the
-next run, a day later (its time changed now)."
+open, then your own folders there that were that old and are left empty. Kept
+whatever their age: X display locks (.X*-lock), xauth*, krb5cc_*, ssh-*,
+tmux-* and systemd-private-* with everything below them, sockets, links, and
+every file of another user. Empties the desktop's thumbnail cache
+(\$XDG_CACHE_HOME/thumbnails, ~/.thumbnails) as well."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
-NOW=${PURGELY_TEST_NOW:-$PURGE_NOW}
-case $NOW in
-  '' | *[!0-9]*)
-    purge_say "PURGELY_TEST_NOW must be a number of seconds"
-    exit 64
-    ;;
-esac
-CUTOFF=$((NOW - 86400))
-OLD="! -newermt @$CUTOFF ! -newerct @$CUTOFF"
+# Untouched for a day: find measures from its own clock.
+OLD="-mmin +1440 -cmin +1440"
 KEEP="! -path '*/.X*-lock' ! -path '*/xauth*' ! -path '*/krb5cc_*' ! -path '*/ssh-*'"
 KEEP="$KEEP ! -path '*/tmux-*' ! -path '*/systemd-private-*'"
 
-# Device and inode of everything a process of ours holds open or works in.
-# Other users' processes cannot be looked into, and hold none of our files
-# that we could tell apart anyway.
-OPEN=$({
-  find -L /proc/[0-9]*/fd -mindepth 1 -maxdepth 1 -printf '%D %i\n'
-  find -L /proc/[0-9]*/cwd -maxdepth 0 -printf '%D %i\n'
-} 2>/dev/null | sort -u)
-
-# A folder emptied by this run gets the present time; it counts as old only
-# when the cut-off lies after it (a test's clock set ahead).
-PURGE_DIR_EMPTY_NOW=yes
-PURGE_EMPTIED_OLD=0
-[ "$CUTOFF" -lt "$PURGE_NOW" ] || PURGE_EMPTIED_OLD=1
-
-CLEANED=
-
-clean_root() {
-  purge_root "$1" temp || return 0
-  # $TMPDIR inside /tmp: cleaned with /tmp already.
-  if purge_inside "$PURGE_ROOT" self "$CLEANED"; then
-    return 0
-  fi
-  CLEANED="$CLEANED$PURGE_ROOT$PURGE_NL"
-  device=$(stat -c %d -- "$PURGE_ROOT")
-  inodes=$(printf '%s\n' "$OPEN" | awk -v d="$device" '$1 == d { printf " -o -inum %s", $2 }')
-  open="! \\( -false$inodes \\)"
-  purge_find "" "-type f $OLD $KEEP $open" "$OLD $KEEP $open"
+# The inodes of everything a process of ours holds open or works in, as find
+# tests, read when a temporary folder first holds anything. Other users'
+# processes cannot be looked into, and hold none of our files that we could
+# tell apart anyway. An inode number alone may match a file on another disk
+# too, which then merely stays.
+OPEN=
+read_open() {
+  [ -z "$OPEN" ] || return 0
+  OPEN=$(find -L /proc/[0-9]*/fd /proc/[0-9]*/cwd -maxdepth 1 \
+    \( -path '/proc/*/cwd' -prune -printf '%i\n' \) -o \
+    \( -path '/proc/*/fd/*' -printf '%i\n' \) 2>/dev/null |
+    awk '!seen[$0]++ { printf " -o -inum %s", $0 }' || true)
+  OPEN="! \\( -false$OPEN \\)"
 }
 
-purge_each_line clean_root "$PURGE_TEMP_ROOTS"
+# The temporary folders are starting points of their own; one that lies in
+# another (TMPDIR=/tmp/user/1000 below a /tmp/user that only root may read)
+# is cleaned as itself and left out of the other's walk.
+TEMPS=
+GIVEN=
+add_temp() {
+  purge_add_base "$1" own
+  purge_resolve_base "$PURGE_BN" || return 0
+  phys='' given=''
+  eval "phys=\$PURGE_BP_$PURGE_BN given=\$PURGE_BG_$PURGE_BN"
+  case $PURGE_NL$TEMPS in
+    *"$PURGE_NL$phys$PURGE_NL"*) return 0 ;;
+  esac
+  TEMPS="$TEMPS$phys$PURGE_NL"
+  GIVEN="$GIVEN$given$PURGE_NL"
+}
+
+clean_temp() {
+  purge_root "$1" || return 0
+  purge_has_entries || return 0
+  read_open
+  PURGE_EXCLUDE=$TEMPS
+  purge_find "" "-type f $OLD $KEEP $OPEN" "$OLD $KEEP $OPEN"
+  PURGE_EXCLUDE=
+}
+
+add_temp /tmp
+add_temp /var/tmp
 case ${TMPDIR:-} in
-  /*) clean_root "$TMPDIR" ;;
+  /*) add_temp "$TMPDIR" ;;
 esac
+purge_each_line clean_temp "$GIVEN"
+purge_contents "$PURGE_CACHE/thumbnails"
+purge_contents "$HOME/.thumbnails"
 purge_finish

@@ -8,14 +8,20 @@ export LC_ALL
 
 PURGE_TITLE="Recent documents"
 PURGE_HELP="Clears your recent-documents lists: GTK's recently-used.xbel (in
-\$XDG_DATA_HOME, ~/.local/share by default), used by GNOME and most desktops,
-is replaced by an empty list (not deleted), and KDE's
-~/.local/share/RecentDocuments/*.desktop entries are removed. Your places and
-bookmarks (user-places.xbel, the GTK bookmarks) are never touched; nor are the
-documents themselves."
+\$XDG_DATA_HOME, ~/.local/share by default, and in the snap applications'
+copies, ~/snap/*/*/.local/share), used by GNOME and most desktops, is replaced
+by an empty list (not deleted); GTK 2's ~/.recently-used.xbel and
+~/.recently-used are removed, and so are KDE's RecentDocuments/*.desktop
+entries (~/.local/share, ~/.kde/share/apps, ~/.kde4/share/apps). Your places
+and bookmarks (user-places.xbel, the GTK bookmarks) are never touched; nor
+are the documents themselves."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
 EMPTY_XBEL='<?xml version="1.0" encoding="UTF-8"?>
@@ -24,28 +30,33 @@ EMPTY_XBEL='<?xml version="1.0" encoding="UTF-8"?>
       xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info"
 ></xbel>'
 
-# The list is swapped for an empty one in a single rename, so a desktop
-# program reading it sees either the old list or the empty one; the new file
-# is the user's alone (mode 0600) and replaces a link, if one appeared, as a
-# link.
+# The list in folder $1 is swapped for an empty one in a single rename, so a
+# desktop program reading it sees either the old list or the empty one; the
+# new file is the user's alone (mode 0600) and replaces a link, if one
+# appeared, as a link. All of it happens in the checked folder.
 empty_xbel() {
-  purge_root "$PURGE_DATA" || return 0
+  purge_root "$1" || return 0
+  purge_once "xbel:$PURGE_ROOT" || return 0
   file=$PURGE_ROOT/recently-used.xbel
-  if [ -L "$file" ]; then
+  if [ -L recently-used.xbel ]; then
     purge_say "skipped $file: it is a symbolic link"
     return 0
   fi
-  [ -f "$file" ] || return 0
-  if [ "$(stat -c %u -- "$file")" != "$PURGE_UID" ]; then
+  [ -f recently-used.xbel ] || return 0
+  if [ ! -O recently-used.xbel ]; then
     purge_say "skipped $file: it is not owned by you"
     return 0
   fi
-  grep -q '<bookmark[ >]' "$file" || return 0
-  size=$(stat -c %s -- "$file")
-  if [ "$PURGE_PREVIEW" = no ]; then
-    new=$(mktemp -- "$PURGE_ROOT/.recently-used.xbel.XXXXXX")
+  grep -q '<bookmark[ >]' recently-used.xbel || return 0
+  size=$(stat -c %s -- recently-used.xbel)
+  if purge_kept "$file" || purge_kept "$1/recently-used.xbel"; then
+    [ "$PURGE_MODE" = run ] || purge_list keep "$size" "$file"
+    return 0
+  fi
+  if [ "$PURGE_MODE" = run ]; then
+    new=$(mktemp -- ./.recently-used.xbel.XXXXXX)
     if printf '%s\n' "$EMPTY_XBEL" >"$new" && chmod 600 -- "$new" &&
-      mv -f -T -- "$new" "$file"; then
+      mv -f -T -- "$new" recently-used.xbel; then
       :
     else
       rm -f -- "$new"
@@ -54,13 +65,22 @@ empty_xbel() {
       return 0
     fi
   fi
-  printf '  %10s  %s (emptied)\n' "$(purge_human "$size")" "$file"
+  purge_list remove "$size" "$file" emptied
   PURGE_COUNT=$((PURGE_COUNT + 1))
   # What is freed is the old list less the empty one that takes its place.
   kept=$((${#EMPTY_XBEL} + 1))
   [ "$size" -le "$kept" ] || PURGE_BYTES=$((PURGE_BYTES + size - kept))
 }
 
-empty_xbel
-purge_matching "$PURGE_DATA/RecentDocuments" '*.desktop'
+snap_lists() {
+  empty_xbel "$1/.local/share"
+}
+
+empty_xbel "$PURGE_DATA"
+purge_each_snap snap_lists
+purge_named "$HOME" .recently-used.xbel .recently-used
+for folder in "$PURGE_DATA/RecentDocuments" "$HOME/.kde/share/apps/RecentDocuments" \
+  "$HOME/.kde4/share/apps/RecentDocuments"; do
+  purge_matching "$folder" '*.desktop'
+done
 purge_finish

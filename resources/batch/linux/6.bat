@@ -8,64 +8,113 @@ export LC_ALL
 
 PURGE_TITLE="Trash"
 PURGE_HELP="Empties your trash, where freedesktop.org desktops keep it:
-\$XDG_DATA_HOME/Trash (~/.local/share/Trash by default) and, on every other
-mounted file system, \$top/.Trash/\$uid (only when \$top/.Trash is a real
-folder with the sticky bit, not a link) and \$top/.Trash-\$uid (only when it is
-yours and not a link). In each, the files, info and expunged folders are
-emptied and kept, and the directorysizes cache is removed."
+\$XDG_DATA_HOME/Trash (~/.local/share/Trash by default), the snap applications'
+~/snap/*/*/.local/share/Trash and, on every other mounted file system,
+\$top/.Trash/\$uid (only when \$top/.Trash is a real folder with the sticky bit,
+not a link) and \$top/.Trash-\$uid (only when it is yours and not a link). In
+each, the files and expunged folders are emptied (your read-only folders in
+them are made writable first), an info/*.trashinfo goes once the entry it
+describes is gone, and the directorysizes cache is removed."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
-empty_trash() {
-  for part in files info expunged; do
-    purge_contents "$1/$part"
+# The names directly in a trash's files folder that stay: after a run those
+# still there, in a preview those holding something that a run leaves (not
+# yours, a mount point, kept). One a line, control characters as '?'.
+staying_names() {
+  purge_root "$1/files" || return 0
+  if [ "$PURGE_MODE" = run ]; then
+    find -P . -mindepth 1 -maxdepth 1 -printf '%P\0' 2>/dev/null |
+      sed -z 's/[[:cntrl:]]/?/g' | tr '\0' '\n'
+    return 0
+  fi
+  if ! purge_guards; then
+    find -P . -mindepth 1 -maxdepth 1 -printf '%P\0' 2>/dev/null |
+      sed -z 's/[[:cntrl:]]/?/g' | tr '\0' '\n'
+    return 0
+  fi
+  eval "find -P . -xdev -mindepth 1 \\( ! -user $PURGE_UID -o $PURGE_GUARD -o $PURGE_KEEP_EXACT \\) -printf '%P\\0'" 2>/dev/null |
+    sed -z 's|/.*||; s/[[:cntrl:]]/?/g' | sort -zu | tr '\0' '\n'
+}
+
+# A name as a find -name pattern of its own description, where '?' still
+# stands for the character a line break or tab was shown as; quoted for eval
+# in PURGE_Q.
+info_pattern() {
+  rest=$1
+  out=
+  while :; do
+    case $rest in
+      *[][*\\]*)
+        head=${rest%%[][*\\]*}
+        rest=${rest#"$head"}
+        out="$out$head\\${rest%"${rest#?}"}"
+        rest=${rest#?}
+        ;;
+      *) break ;;
+    esac
   done
+  purge_quote "$out$rest.trashinfo"
+}
+
+empty_trash() {
+  purge_contents "$1/files" trash
+  purge_contents "$1/expunged" trash
+  # An entry left in the trash can still be restored: its description stays.
+  names=$(staying_names "$1")
+  staying=
+  while IFS= read -r name; do
+    [ -n "$name" ] || continue
+    info_pattern "$name"
+    staying="$staying ! -name $PURGE_Q"
+  done <<EOF
+$names
+EOF
+  if purge_root "$1/info" && purge_once "info:$PURGE_ROOT"; then
+    purge_find "" "$staying" "-false"
+  fi
   purge_named "$1" directorysizes
 }
 
-# A trash folder on another file system lies outside the home and temporary
-# folders; once it has passed the trash checks above it may be cleaned.
+# A trash folder on another file system is a starting point of its own.
 other_trash() {
-  if [ -L "$1" ] || [ ! -d "$1" ]; then
-    return 0
-  fi
-  if [ "$(stat -c %u -- "$1")" != "$PURGE_UID" ]; then
-    purge_say "skipped $1: it is not owned by you"
-    return 0
-  fi
-  trash=$(realpath -e -- "$1") || return 0
-  PURGE_EXTRA_AREAS="$PURGE_EXTRA_AREAS$trash$PURGE_NL"
-  empty_trash "$trash"
+  [ -d "$1" ] || [ -L "$1" ] || return 0
+  purge_add_base "$1" exact
+  purge_resolve_base "$PURGE_BN" || return 0
+  empty_trash "$1"
 }
 
 top_trashes() {
-  top=$1
+  case $1 in
+    r/*) top=${1#r} ;;
+    *) return 0 ;;
+  esac
   [ "$top" != / ] || top=
   shared=$top/.Trash
   if [ -d "$shared" ] && [ ! -L "$shared" ]; then
-    case $(stat -c %A -- "$shared") in
-      d????????[tT]) other_trash "$shared/$PURGE_UID" ;;
-      *) purge_say "skipped $shared: it lacks the sticky bit" ;;
-    esac
+    if [ -k "$shared" ]; then
+      other_trash "$shared/$PURGE_UID"
+    else
+      purge_say "skipped $shared: it lacks the sticky bit"
+    fi
   elif [ -L "$shared" ]; then
     purge_say "skipped $shared: it is a symbolic link"
   fi
   other_trash "$top/.Trash-$PURGE_UID"
 }
 
-empty_trash "$PURGE_DATA/Trash"
+snap_trash() {
+  empty_trash "$1/.local/share/Trash"
+}
 
-# Mount points of real file systems; pseudo file systems hold no trash, and
-# an automounter would mount at a mere look. A mount point whose name the
-# mount table escapes (a space, a line break) is passed over.
-MOUNTS=$(awk '{
-    for (i = 7; i <= NF && $i != "-"; i++) ;
-    type = $(i + 1)
-    if (type ~ /^(proc|sysfs|devtmpfs|devpts|cgroup2?|securityfs|pstore|bpf|debugfs|tracefs|mqueue|hugetlbfs|fusectl|configfs|autofs|binfmt_misc|efivarfs|nsfs|rpc_pipefs|ramfs)$/) next
-    if ($5 ~ /\\/) next
-    print $5
-  }' /proc/self/mountinfo 2>/dev/null | sort -u)
-purge_each_line top_trashes "$MOUNTS"
+empty_trash "$PURGE_DATA/Trash"
+purge_each_snap snap_trash
+purge_read_mounts
+purge_each_line top_trashes "$PURGE_MOUNTS"
 purge_finish

@@ -11,9 +11,13 @@ PURGE_HELP="Removes stray files directly in your home folder (not below it) whos
 match the finder's default patterns *.old, *.tmp, *.bak, mscreate.dir and *.---
 (without regard to case): regular files of yours only, never a folder."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
-purge_matching "$PURGE_HOME" '*.old' '*.tmp' '*.bak' 'mscreate.dir' '*.---'
+purge_matching "$HOME" '*.old' '*.tmp' '*.bak' 'mscreate.dir' '*.---'
 purge_finish

@@ -9,18 +9,23 @@ PURGE_TITLE="Custom clean-up 1"
 PURGE_HELP="Your own clean-up item. As delivered it removes nothing: open 9.bat (the
 Options dialog's Edit button does) and name your folders and patterns below."
 
+case $0 in
+  */*) PURGE_DIR=${0%/*} ;;
+  *) PURGE_DIR=. ;;
+esac
 # shellcheck source=purgely-lib.sh
-. "$(dirname -- "$0")/purgely-lib.sh"
+. "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
 # Name what to clean with these two safe steps, one line each, and remove the
 # leading '#'. Both keep the folder you name, remove only what is yours, never
 # follow a link, stay on the folder's own file system, and show under
-# --preview what they would remove. A folder must be inside your home folder
-# or a temporary folder, and may not be your home folder itself.
+# --preview what they would remove. A folder must lie below your home folder
+# or an XDG base folder (such as ~/.cache) through real folders of yours, not
+# links, and may not be your home folder itself. Paths on the keep list stay.
 #
-# Empty a folder, keeping it (here: the desktop's thumbnail cache):
-#   purge_contents "$HOME/.cache/thumbnails"
+# Empty a folder, keeping it (here: pip's download cache):
+#   purge_contents "$HOME/.cache/pip"
 #
 # Remove the files directly in a folder whose names match patterns (without
 # regard to case; nothing below it). Your home folder may be named here:

@@ -1,31 +1,52 @@
 # Shared by Purgely's clean-up scripts (1.bat to 10.bat), which source it from
 # their own folder. POSIX sh (dash); the scripts set -eu and LC_ALL=C first.
 #
-# What keeps a clean-up safe:
-# - Only the current user, never root; $HOME must be an absolute folder the
-#   user owns; an XDG_* variable counts only when it is an absolute path.
-# - Every root (a folder whose contents are cleaned) is checked before use: not
-#   a link, resolved, owned by the user, inside the home folder or a temporary
-#   folder (or a verified trash folder), never / or the home folder itself.
-# - find walks each root with -P (links are never followed; a link is removed
-#   as a link) and -xdev, never removes the root itself, and deletes with
-#   -delete, which works relative to the folder it is in, so a folder swapped
-#   for a link while we run cannot redirect a removal. No rm -rf anywhere.
-# - Only entries owned by the user are removed; a mount point is never touched.
-# - --preview runs the same selection and lists instead of removing.
+# The link rule: what a clean-up may reach.
+# - A link is followed only where it is one of the user's own starting
+#   points: the home folder, an XDG base folder ($XDG_CACHE_HOME and the
+#   like, or their defaults), $TMPDIR and the system's temporary folders for
+#   4.bat, a trash folder on another disk, or a browser's profile folder named
+#   by the browser's own configuration (Firefox's profiles.ini). Each is
+#   resolved once, must be owned by the user (a root-owned sticky folder such
+#   as /tmp counts too), and is never /, the home folder itself (except for
+#   the files directly in it) or a folder above the home folder. A profile
+#   proves to be one before anything in it is touched: a Firefox profile holds
+#   prefs.js or times.json, a Chromium-family profile holds Preferences.
+# - Below a starting point no link is ever followed: every folder between the
+#   starting point and a cleaned folder is a real folder owned by the user,
+#   component by component (in a shared sticky folder such as /tmp, too).
+# - A cleaned folder is entered with cd -P, and its device and inode are
+#   compared with those of the folders just checked; find then walks "."
+#   from there, so a folder above it swapped for a link cannot redirect it.
+#   find never follows a link (-P; a link is removed as a link), stays on one
+#   file system (-xdev), never removes the folder it starts from, and removes
+#   with -delete, relative to the folder it is in. No rm -rf anywhere.
+# - Only entries owned by the user are removed; a mount point is never
+#   touched; a path on the keep list, and everything below it, stays.
+# - --preview and --preview0 run the same selection and list instead of
+#   removing. Only the user who runs a script is cleaned for, never root.
 #
 # shellcheck disable=SC2034 # PURGE_DATA and the like are for the scripts
 
 # Statuses: 0 done, 1 something could not be removed, 64 bad usage,
 # 75 a running browser's files were left alone, 77 refused to run.
 
-PURGE_PREVIEW=no
+PURGE_MODE=run
+PURGE_TOTALS=no
 PURGE_STATUS=0
 PURGE_COUNT=0
 PURGE_BYTES=0
-PURGE_NAME=$(basename -- "$0")
+PURGE_NAME=${0##*/}
 PURGE_NL='
 '
+unset CDPATH
+# The scripts' own folder, whatever folder the checks enter later.
+case ${PURGE_DIR:-.} in
+  /*) ;;
+  *) PURGE_DIR=$PWD/${PURGE_DIR:-.} ;;
+esac
+# Where the listing goes; the ends of pipelines write their totals on 3.
+exec 4>&1
 
 purge_say() {
   printf '%s: %s\n' "$PURGE_NAME" "$*" >&2
@@ -34,16 +55,19 @@ purge_say() {
 # How bad a status is, so that the worst one of several is kept.
 purge_rank() {
   case $1 in
-    0) echo 0 ;;
-    75) echo 1 ;;
-    77) echo 4 ;;
-    64) echo 3 ;;
-    *) echo 2 ;;
+    0) PURGE_RANK=0 ;;
+    75) PURGE_RANK=1 ;;
+    64) PURGE_RANK=3 ;;
+    77) PURGE_RANK=4 ;;
+    *) PURGE_RANK=2 ;;
   esac
 }
 
 purge_status() {
-  if [ "$(purge_rank "$1")" -gt "$(purge_rank "$PURGE_STATUS")" ]; then
+  purge_rank "$PURGE_STATUS"
+  purge_st_old=$PURGE_RANK
+  purge_rank "$1"
+  if [ "$PURGE_RANK" -gt "$purge_st_old" ]; then
     PURGE_STATUS=$1
   fi
 }
@@ -85,29 +109,40 @@ purge_quote_path() {
   purge_quote "$purge_g_out$purge_g_rest"
 }
 
-# A size in bytes for people to read, in binary units: an awk function that
-# the listing uses too.
-# shellcheck disable=SC2016 # awk's own program
-PURGE_AWK_HUMAN='
-function human(b,   u, i) {
-  split("B KiB MiB GiB TiB", u, " "); i = 1
-  while (b >= 1024 && i < 5) { b /= 1024; i++ }
-  return (i == 1) ? sprintf("%d B", b) : sprintf("%.1f %s", b, u[i])
-}'
-
+# A size in bytes for people to read, in binary units, into PURGE_H.
 purge_human() {
-  awk -v b="$1" "$PURGE_AWK_HUMAN"' BEGIN { print human(b) }'
+  purge_h_div=1
+  purge_h_unit=B
+  for purge_h_next in KiB MiB GiB TiB; do
+    [ "$1" -ge $((purge_h_div * 1024)) ] || break
+    purge_h_div=$((purge_h_div * 1024))
+    purge_h_unit=$purge_h_next
+  done
+  if [ "$purge_h_div" -eq 1 ]; then
+    PURGE_H="$1 B"
+  else
+    purge_h_tenths=$(((${1} * 20 + purge_h_div) / (2 * purge_h_div)))
+    PURGE_H="$((purge_h_tenths / 10)).$((purge_h_tenths % 10)) $purge_h_unit"
+  fi
 }
 
+# shellcheck disable=SC2153 # each script sets PURGE_HELP
 purge_usage() {
   cat <<EOF
-Usage: sh $PURGE_NAME [--preview | --help]
+Usage: sh $PURGE_NAME [--preview | --preview0 | --help]
 
 $PURGE_HELP
 
-  --preview  list each path that would be removed, with its size and a
-             total, and remove nothing
-  --help     show this text
+  --preview   list each path that would be removed, with its size and a
+              total, and remove nothing; paths on the keep list are marked
+              (kept)
+  --preview0  the same for programs: for each path three fields, each ended
+              by a NUL byte: remove or keep, the size in bytes, the path;
+              nothing else on standard output
+  --help      show this text
+
+The keep list, \${XDG_CONFIG_HOME:-~/.config}/Kestrolan/Purgely.keep, holds one
+absolute path a line; a path on it and everything below it is never removed.
 
 Exit status: 0 done, 1 something could not be removed, 64 bad usage,
 75 a running browser's files were left alone (close it and run again),
@@ -115,19 +150,25 @@ Exit status: 0 done, 1 something could not be removed, 64 bad usage,
 EOF
 }
 
-# An XDG base folder: the variable when it holds an absolute path, else the
-# default below the home folder.
-purge_xdg() {
-  case $1 in
-    /*) printf '%s' "$1" ;;
-    *) printf '%s' "$2" ;;
-  esac
+# The user id, from the kernel's own record of this process.
+purge_uid() {
+  PURGE_UID=
+  while read -r purge_u_key _ purge_u_effective _; do
+    if [ "$purge_u_key" = Uid: ]; then
+      PURGE_UID=$purge_u_effective
+      break
+    fi
+  done </proc/self/status 2>/dev/null || true
+  [ -n "$PURGE_UID" ] || PURGE_UID=$(id -u)
 }
 
 purge_start() {
   for purge_arg in "$@"; do
     case $purge_arg in
-      --preview) PURGE_PREVIEW=yes ;;
+      --preview) PURGE_MODE=preview ;;
+      --preview0) PURGE_MODE=preview0 ;;
+      # 7.bat's: the totals go to descriptor 3, and the run does not notify.
+      --totals) PURGE_TOTALS=yes ;;
       --help | -h)
         purge_usage
         exit 0
@@ -140,7 +181,7 @@ purge_start() {
     esac
   done
 
-  PURGE_UID=$(id -u)
+  purge_uid
   if [ "$PURGE_UID" -eq 0 ]; then
     purge_say "refusing to run as root: it cleans the files of the user who runs it"
     exit 77
@@ -158,259 +199,546 @@ purge_start() {
       exit 77
       ;;
   esac
-  if [ ! -d "$HOME" ] || ! PURGE_HOME=$(realpath -e -- "$HOME") ||
-    [ "$PURGE_HOME" = / ] || [ "$(stat -c %u -- "$PURGE_HOME")" != "$PURGE_UID" ]; then
+  if [ ! -d "$HOME" ] || ! cd -P -- "$HOME" 2>/dev/null || [ "$PWD" = / ] || [ ! -O . ]; then
     purge_say "refusing to run: \$HOME ($HOME) is not a folder owned by you"
     exit 77
   fi
+  PURGE_HOME=$PWD
 
-  PURGE_CACHE=$(purge_xdg "${XDG_CACHE_HOME:-}" "$HOME/.cache")
-  PURGE_CONFIG=$(purge_xdg "${XDG_CONFIG_HOME:-}" "$HOME/.config")
-  PURGE_DATA=$(purge_xdg "${XDG_DATA_HOME:-}" "$HOME/.local/share")
-  # The temporary folders, one a line. The tests name folders of their own,
-  # which then are the only temporary folders: never the real /tmp.
-  PURGE_TEMP_ROOTS=$(printf '%s\n' "${PURGELY_TEST_TEMP_ROOTS:-/tmp:/var/tmp}" | tr ':' '\n')
-  PURGE_TEMP_AREAS=
-  purge_each_line purge_add_temp_area "$PURGE_TEMP_ROOTS"
-  PURGE_EXTRA_AREAS=
-  # The present time, for a script that tests an age.
-  PURGE_NOW=$(date +%s)
+  case ${XDG_CACHE_HOME:-} in
+    /*) PURGE_CACHE=$XDG_CACHE_HOME ;;
+    *) PURGE_CACHE=$HOME/.cache ;;
+  esac
+  case ${XDG_CONFIG_HOME:-} in
+    /*) PURGE_CONFIG=$XDG_CONFIG_HOME ;;
+    *) PURGE_CONFIG=$HOME/.config ;;
+  esac
+  case ${XDG_DATA_HOME:-} in
+    /*) PURGE_DATA=$XDG_DATA_HOME ;;
+    *) PURGE_DATA=$HOME/.local/share ;;
+  esac
+  purge_add_base "$HOME" home
+  purge_add_base "$PURGE_CACHE" own
+  purge_add_base "$PURGE_CONFIG" own
+  purge_add_base "$PURGE_DATA" own
 }
 
-purge_add_temp_area() {
-  if purge_ta_path=$(realpath -e -- "$1" 2>/dev/null); then
-    PURGE_TEMP_AREAS="$PURGE_TEMP_AREAS$purge_ta_path$PURGE_NL"
+# --- Starting points --------------------------------------------------------
+
+# The starting points, numbered: PURGE_BG_n the path as given, PURGE_BK_n its
+# kind, PURGE_BS_n its state (new, ok, bad, none), and once resolved
+# PURGE_BP_n its physical path. Kinds:
+#   home     the home folder
+#   own      a folder of the user's, or a root-owned sticky one (/tmp)
+#   exact    a folder of the user's that is itself no link (a trash folder on
+#            another disk)
+#   firefox  a Firefox-family profile named by profiles.ini
+PURGE_NB=0
+
+purge_add_base() {
+  purge_ab_path=$1
+  while :; do
+    case $purge_ab_path in
+      ?*/) purge_ab_path=${purge_ab_path%/} ;;
+      *) break ;;
+    esac
+  done
+  purge_ab_i=1
+  purge_ab_given=
+  while [ "$purge_ab_i" -le "$PURGE_NB" ]; do
+    eval "purge_ab_given=\$PURGE_BG_$purge_ab_i"
+    if [ "$purge_ab_given" = "$purge_ab_path" ]; then
+      PURGE_BN=$purge_ab_i
+      return 0
+    fi
+    purge_ab_i=$((purge_ab_i + 1))
+  done
+  PURGE_NB=$((PURGE_NB + 1))
+  purge_quote "$purge_ab_path"
+  eval "PURGE_BG_$PURGE_NB=$PURGE_Q PURGE_BK_$PURGE_NB=$2 PURGE_BS_$PURGE_NB=new"
+  PURGE_BN=$PURGE_NB
+}
+
+# Finds the starting point a path lies in, the deepest one: PURGE_BN, and the
+# rest of the path below it in PURGE_REL ("" for the starting point itself).
+purge_base_of() {
+  PURGE_BN=
+  purge_bo_len=-1
+  purge_bo_i=1
+  purge_bo_given=
+  while [ "$purge_bo_i" -le "$PURGE_NB" ]; do
+    eval "purge_bo_given=\$PURGE_BG_$purge_bo_i"
+    case $1 in
+      "$purge_bo_given" | "$purge_bo_given"/*)
+        if [ "${#purge_bo_given}" -gt "$purge_bo_len" ]; then
+          PURGE_BN=$purge_bo_i
+          purge_bo_len=${#purge_bo_given}
+          PURGE_REL=${1#"$purge_bo_given"}
+          PURGE_REL=${PURGE_REL#/}
+        fi
+        ;;
+    esac
+    purge_bo_i=$((purge_bo_i + 1))
+  done
+  [ -n "$PURGE_BN" ]
+}
+
+# Resolves starting point number $1 once and checks it against the rule.
+purge_resolve_base() {
+  purge_rb_state='' purge_rb_given='' purge_rb_kind=''
+  eval "purge_rb_state=\$PURGE_BS_$1 purge_rb_given=\$PURGE_BG_$1 purge_rb_kind=\$PURGE_BK_$1"
+  case $purge_rb_state in
+    ok) return 0 ;;
+    bad | none) return 1 ;;
+  esac
+  eval "PURGE_BS_$1=bad"
+  case $purge_rb_given in
+    /*) ;;
+    *)
+      purge_say "skipped '$purge_rb_given': not an absolute path"
+      return 1
+      ;;
+  esac
+  case $purge_rb_given in
+    *"$PURGE_NL"*)
+      purge_say "skipped a folder whose name holds a line break"
+      return 1
+      ;;
+  esac
+  if [ ! -d "$purge_rb_given" ]; then
+    eval "PURGE_BS_$1=none"
+    return 1
+  fi
+  if [ "$purge_rb_kind" = exact ] && [ -L "$purge_rb_given" ]; then
+    purge_say "skipped $purge_rb_given: it is a symbolic link"
+    return 1
+  fi
+  if ! cd -P -- "$purge_rb_given" 2>/dev/null; then
+    purge_say "skipped $purge_rb_given: it cannot be entered"
+    purge_status 1
+    return 1
+  fi
+  purge_rb_phys=$PWD
+  if [ "$purge_rb_phys" = / ]; then
+    purge_say "skipped $purge_rb_given: it is the root folder"
+    return 1
+  fi
+  if [ "$purge_rb_kind" != home ]; then
+    if [ "$purge_rb_phys" = "$PURGE_HOME" ]; then
+      purge_say "skipped $purge_rb_given: it is the home folder itself"
+      return 1
+    fi
+    case $PURGE_HOME in
+      "$purge_rb_phys"/*)
+        purge_say "skipped $purge_rb_given: it leads to $purge_rb_phys, above the home folder"
+        return 1
+        ;;
+    esac
+  fi
+  if [ ! -O . ]; then
+    # Only a shared temporary folder of root's, sticky, may be another's.
+    case $purge_rb_kind:$(stat -c '%u:%A' -- .) in
+      own:0:d????????[tT]) ;;
+      *)
+        purge_say "skipped $purge_rb_given: it is not owned by you"
+        return 1
+        ;;
+    esac
+  fi
+  if [ "$purge_rb_kind" = firefox ] && ! purge_real_file prefs.js && ! purge_real_file times.json; then
+    purge_say "skipped $purge_rb_given: it holds no prefs.js or times.json, so it is no Firefox profile"
+    return 1
+  fi
+  purge_quote "$purge_rb_phys"
+  eval "PURGE_BP_$1=$PURGE_Q PURGE_BS_$1=ok"
+  return 0
+}
+
+# A regular file, not a link.
+purge_real_file() {
+  [ -f "$1" ] && [ ! -L "$1" ]
+}
+
+# Checks a folder whose contents are to be cleaned and enters it: the
+# current folder is then that folder, and PURGE_ROOT its physical path. A
+# folder that does not exist is quietly nothing to do; one that breaks the
+# link rule is skipped with a message. With "home" as the second argument,
+# the home folder itself may be the folder (only for files directly in it).
+purge_root() {
+  purge_r_path=$1
+  purge_r_home=${2:-}
+  case $purge_r_path in
+    /*) ;;
+    *)
+      purge_say "skipped '$purge_r_path': not an absolute path"
+      return 1
+      ;;
+  esac
+  case $purge_r_path in
+    *"$PURGE_NL"*)
+      purge_say "skipped a folder whose name holds a line break"
+      return 1
+      ;;
+  esac
+  [ -d "$purge_r_path" ] || return 1
+  if ! purge_base_of "$purge_r_path"; then
+    purge_say "skipped $purge_r_path: it lies outside your home folder and the folders the scripts start from"
+    return 1
+  fi
+  purge_r_base=$PURGE_BN
+  purge_r_rel=$PURGE_REL
+  purge_resolve_base "$purge_r_base" || return 1
+  purge_r_phys='' purge_r_kind=''
+  eval "purge_r_phys=\$PURGE_BP_$purge_r_base purge_r_kind=\$PURGE_BK_$purge_r_base"
+  if [ -z "$purge_r_rel" ] && [ "$purge_r_kind" = home ] && [ "$purge_r_home" != home ]; then
+    purge_say "skipped $purge_r_path: it is the home folder itself"
+    return 1
+  fi
+  # Entered first, then every folder from the starting point down checked,
+  # then the folder entered compared by device and inode with the one that
+  # the checked folders lead to: a folder swapped for a link on the way
+  # shows as a link, or as a different folder.
+  purge_r_at=$purge_r_phys
+  purge_r_rest=$purge_r_rel
+  while [ -n "$purge_r_rest" ]; do
+    purge_r_part=${purge_r_rest%%/*}
+    case $purge_r_rest in
+      */*) purge_r_rest=${purge_r_rest#*/} ;;
+      *) purge_r_rest= ;;
+    esac
+    case $purge_r_part in
+      '') continue ;;
+      . | ..)
+        purge_say "skipped $purge_r_path: it is not a plain path"
+        return 1
+        ;;
+    esac
+    purge_r_at=$purge_r_at/$purge_r_part
+  done
+  if ! cd -P -- "$purge_r_at" 2>/dev/null; then
+    purge_say "could not enter $purge_r_path"
+    purge_status 1
+    return 1
+  fi
+  purge_r_bad=
+  purge_r_step=$purge_r_phys
+  purge_r_rest=$purge_r_rel
+  while [ -n "$purge_r_rest" ]; do
+    purge_r_part=${purge_r_rest%%/*}
+    case $purge_r_rest in
+      */*) purge_r_rest=${purge_r_rest#*/} ;;
+      *) purge_r_rest= ;;
+    esac
+    [ -n "$purge_r_part" ] || continue
+    purge_r_step=$purge_r_step/$purge_r_part
+    if [ -L "$purge_r_step" ]; then
+      purge_r_bad="$purge_r_step is a symbolic link"
+    elif [ ! -d "$purge_r_step" ]; then
+      purge_r_bad="$purge_r_step is not a folder"
+    elif [ ! -O "$purge_r_step" ]; then
+      purge_r_bad="$purge_r_step is not owned by you"
+    else
+      continue
+    fi
+    break
+  done
+  # shellcheck disable=SC3013 # -ef (same device and inode): dash, bash and busybox have it
+  if [ -z "$purge_r_bad" ] && ! [ . -ef "$purge_r_at" ]; then
+    purge_r_bad="it changed while it was checked"
+  fi
+  if [ -n "$purge_r_bad" ]; then
+    purge_say "skipped $purge_r_path: $purge_r_bad"
+    return 1
+  fi
+  PURGE_ROOT=$purge_r_at
+  PURGE_ROOT_GIVEN=$purge_r_path
+  return 0
+}
+
+# --- The keep list and other paths that stay --------------------------------
+
+# The keep list, one absolute path a line, read once.
+PURGE_KEEP=
+PURGE_KEEP_READ=no
+purge_read_keep() {
+  [ "$PURGE_KEEP_READ" = no ] || return 0
+  PURGE_KEEP_READ=yes
+  purge_k_file=$PURGE_CONFIG/Kestrolan/Purgely.keep
+  [ -f "$purge_k_file" ] && [ -r "$purge_k_file" ] || return 0
+  while IFS= read -r purge_k_line || [ -n "$purge_k_line" ]; do
+    while :; do
+      case $purge_k_line in
+        /*/) purge_k_line=${purge_k_line%/} ;;
+        *) break ;;
+      esac
+    done
+    case $purge_k_line in
+      /?*) PURGE_KEEP="$PURGE_KEEP$purge_k_line$PURGE_NL" ;;
+    esac
+  done <"$purge_k_file"
+}
+
+# True when a path or a folder above it is on the keep list.
+purge_kept() {
+  purge_read_keep
+  purge_ke_rest=$PURGE_KEEP
+  while [ -n "$purge_ke_rest" ]; do
+    purge_ke_line=${purge_ke_rest%%"$PURGE_NL"*}
+    purge_ke_rest=${purge_ke_rest#*"$PURGE_NL"}
+    case $1 in
+      "$purge_ke_line" | "$purge_ke_line"/*) return 0 ;;
+    esac
+  done
+  return 1
+}
+
+# The mount points, one a line, read once, each behind a letter: r for a
+# real file system, p for a pseudo one (which holds no trash). The mount
+# table escapes spaces, tabs, line breaks and backslashes in octal; a name
+# that holds a line break is given as "!" and its first line.
+PURGE_MOUNTS=
+purge_read_mounts() {
+  PURGE_MOUNTS=$PURGE_NL
+  while IFS= read -r purge_rm_line; do
+    # ID PARENT MAJOR:MINOR ROOT POINT OPTIONS [TAGS...] - TYPE SOURCE ...
+    purge_rm_point=${purge_rm_line#* * * * }
+    purge_rm_point=${purge_rm_point%% *}
+    purge_rm_type=${purge_rm_line#* - }
+    purge_rm_type=${purge_rm_type%% *}
+    case $purge_rm_point in
+      *\\*) purge_mount_name "$purge_rm_point" ;;
+    esac
+    case $purge_rm_type in
+      proc | sysfs | devtmpfs | devpts | cgroup | cgroup2 | securityfs | pstore | bpf | debugfs | \
+        tracefs | mqueue | hugetlbfs | fusectl | configfs | autofs | binfmt_misc | efivarfs | nsfs | \
+        rpc_pipefs | ramfs) purge_rm_kind=p ;;
+      *) purge_rm_kind=r ;;
+    esac
+    case $PURGE_MOUNTS in
+      *"$PURGE_NL"?"$purge_rm_point$PURGE_NL"*) ;;
+      *) PURGE_MOUNTS="$PURGE_MOUNTS$purge_rm_kind$purge_rm_point$PURGE_NL" ;;
+    esac
+  done </proc/self/mountinfo 2>/dev/null || true
+}
+
+# A mount point's name as the mount table escapes it (\040 for a space,
+# \012 for a line break, \134 for a backslash) made plain, in
+# purge_rm_point; a name that holds a line break becomes "!" and its first
+# line.
+purge_mount_name() {
+  purge_mn_rest=$1
+  purge_mn_out=
+  while :; do
+    case $purge_mn_rest in
+      *\\*)
+        purge_mn_out="$purge_mn_out${purge_mn_rest%%\\*}\\0"
+        purge_mn_rest=${purge_mn_rest#*\\}
+        ;;
+      *) break ;;
+    esac
+  done
+  purge_rm_point=$(printf '%b.' "$purge_mn_out$purge_mn_rest")
+  purge_rm_point=${purge_rm_point%.}
+  case $purge_rm_point in
+    *"$PURGE_NL"*) purge_rm_point="!${purge_rm_point%%"$PURGE_NL"*}" ;;
+  esac
+}
+
+# The find expressions (quoted for eval) for what stays below the root
+# PURGE_ROOT whatever the tests say: PURGE_GUARD matches the mount points
+# (find's -xdev keeps it out of them, but would list the point itself), the
+# paths of PURGE_EXCLUDE (physical paths, one a line) and what lies below a
+# kept path; PURGE_KEEP_EXACT matches the kept paths themselves. Fails when
+# the root itself is kept, or when a file system whose name holds a line
+# break is mounted below it, so that the root is left rather than guessed at.
+PURGE_EXCLUDE=
+purge_guards() {
+  [ -n "$PURGE_MOUNTS" ] || purge_read_mounts
+  purge_read_keep
+  PURGE_GUARD=-false
+  PURGE_KEEP_EXACT=-false
+  purge_gu_rest=$PURGE_MOUNTS
+  while [ -n "$purge_gu_rest" ]; do
+    purge_gu_line=${purge_gu_rest%%"$PURGE_NL"*}
+    purge_gu_rest=${purge_gu_rest#*"$PURGE_NL"}
+    purge_gu_point=${purge_gu_line#?}
+    case $purge_gu_point in
+      "!$PURGE_ROOT"/* | "!$PURGE_ROOT")
+        purge_say "skipped $PURGE_ROOT: a file system whose name holds a line break is mounted below it"
+        return 1
+        ;;
+      "$PURGE_ROOT"/*)
+        purge_quote_path ".${purge_gu_point#"$PURGE_ROOT"}"
+        PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q"
+        ;;
+    esac
+  done
+  purge_gu_rest=$PURGE_EXCLUDE
+  while [ -n "$purge_gu_rest" ]; do
+    purge_gu_line=${purge_gu_rest%%"$PURGE_NL"*}
+    purge_gu_rest=${purge_gu_rest#*"$PURGE_NL"}
+    case $purge_gu_line in
+      "$PURGE_ROOT"/*)
+        purge_quote_path ".${purge_gu_line#"$PURGE_ROOT"}"
+        PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q"
+        purge_quote_path ".${purge_gu_line#"$PURGE_ROOT"}/"
+        PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q'*'"
+        ;;
+    esac
+  done
+  # A kept path may be written as the preview shows it, or through the
+  # starting point as the user knows it.
+  purge_gu_rest=$PURGE_KEEP
+  while [ -n "$purge_gu_rest" ]; do
+    purge_gu_line=${purge_gu_rest%%"$PURGE_NL"*}
+    purge_gu_rest=${purge_gu_rest#*"$PURGE_NL"}
+    for purge_gu_top in "$PURGE_ROOT" "$PURGE_ROOT_GIVEN"; do
+      case $purge_gu_top in
+        "$purge_gu_line" | "$purge_gu_line"/*) return 1 ;;
+      esac
+      case $purge_gu_line in
+        "$purge_gu_top"/*)
+          purge_quote_path ".${purge_gu_line#"$purge_gu_top"}"
+          PURGE_KEEP_EXACT="$PURGE_KEEP_EXACT -o -path $PURGE_Q"
+          purge_quote_path ".${purge_gu_line#"$purge_gu_top"}/"
+          PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q'*'"
+          ;;
+      esac
+    done
+  done
+  return 0
+}
+
+# --- Cleaning below a checked root --------------------------------------------
+
+# Reads "FLAG TYPE SIZE ./PATH" records (each ended by a NUL) from find and
+# prints the listing; the totals "count bytes failures" go to descriptor 3.
+#   preview: R removable; D a folder removable when nothing below it stays;
+#            X a kept path that would otherwise go; K stays; U a folder of
+#            yours that cannot be read.
+#   run:     R removed; F could not be removed; U as above.
+# shellcheck disable=SC2016 # awk's own program
+PURGE_AWK='
+BEGIN {
+  RS = "\0"; root = ENVIRON["PURGE_AWK_ROOT"]; name = ENVIRON["PURGE_AWK_NAME"] ": "
+  split("B KiB MiB GiB TiB", unit, " ")
+  count = 0; bytes = 0; failed = 0
+}
+function human(b,   i) {
+  i = 1
+  while (b >= 1024 && i < 5) { b /= 1024; i++ }
+  return (i == 1) ? sprintf("%d B", b) : sprintf("%.1f %s", b, unit[i])
+}
+function shown(p) {
+  if (p ~ /[\\[:cntrl:]]/) {
+    gsub(/\\/, "&&", p); gsub(/\n/, "\\n", p); gsub(/\t/, "\\t", p); gsub(/[[:cntrl:]]/, "?", p)
+  }
+  return p
+}
+function out(state, type, size, path) {
+  if (mode == "preview0") printf "%s%c%d%c%s%c", state, 0, size, 0, path, 0
+  else printf "  %10s  %s%s%s\n", human(size), shown(path), (type == "d" ? "/" : ""), (state == "keep" ? " (kept)" : "")
+}
+{
+  flag = substr($0, 1, 1); type = substr($0, 3, 1); rest = substr($0, 5)
+  i = index(rest, " "); size = substr(rest, 1, i - 1) + 0; rel = substr(rest, i + 1)
+  path = root substr(rel, 2)
+  # Most records are removals: they go out without further ado.
+  if (flag == "R" || (flag == "D" && !(rel in kept))) {
+    out("remove", type, size, path); count++; bytes += size
+    next
+  }
+  if (flag == "U") {
+    print name "cannot read " shown(path) ": left as it is" > "/dev/stderr"
+    failed++
+  } else if (mode == "run") {
+    print name "could not remove " shown(path) > "/dev/stderr"; failed++
+    next
+  } else if (flag == "X") out("keep", type, size, path)
+  up = rel; sub(/\/[^\/]*$/, "", up)
+  kept[up] = 1
+  delete kept[rel]
+}
+END { printf "%d %d %d\n", count, bytes, failed > "/dev/fd/3" }
+'
+
+# Cleans below the checked root PURGE_ROOT, the current folder. Arguments,
+# each a find expression quoted for eval: the depth limit ("" for none), the
+# tests an entry that is not a folder must pass to be removed, and the tests
+# a folder must pass to be removed once nothing below it stays ("-false"
+# keeps every folder). With "trash" as the fourth, the user's folders that
+# cannot be written or read are made so first, so that their contents go.
+purge_find() {
+  purge_f_depth=$1
+  purge_f_files=$2
+  purge_f_dirs=$3
+  # An empty folder (a cache cleaned before) costs no programs.
+  purge_has_entries || return 0
+  purge_guards || return 0
+  purge_f_start="find -P . -xdev -mindepth 1 $purge_f_depth -depth"
+  purge_f_own="-user $PURGE_UID"
+  purge_f_unread="-type d $purge_f_own ! \\( -readable -executable \\) -printf 'U %y 0 %p\\0' -o"
+  if [ "${4:-}" = trash ]; then
+    if [ "$PURGE_MODE" = run ]; then
+      # Before anything is read: find descends into a folder after it is
+      # made readable.
+      purge_f_fix="find -P . -xdev -mindepth 1 $purge_f_depth \\( $PURGE_GUARD -o $PURGE_KEEP_EXACT \\) -prune"
+      purge_f_fix="$purge_f_fix -o -type d $purge_f_own ! -perm -700 -exec chmod u+rwx -- {} \\;"
+      eval "$purge_f_fix" 2>/dev/null || true
+    fi
+    purge_f_unread=
+  fi
+  if [ "$PURGE_MODE" = run ]; then
+    purge_f_cmd="$purge_f_start \\( $PURGE_GUARD -o $PURGE_KEEP_EXACT \\) -o $purge_f_unread"
+    purge_f_cmd="$purge_f_cmd ! -type d $purge_f_own $purge_f_files"
+    purge_f_cmd="$purge_f_cmd \\( -delete -printf 'R %y %s %p\\0' -o -printf 'F %y %s %p\\0' \\)"
+    purge_f_cmd="$purge_f_cmd -o -type d $purge_f_own $purge_f_dirs -empty"
+    purge_f_cmd="$purge_f_cmd \\( -delete -printf 'R %y 0 %p\\0' -o -printf 'F %y 0 %p\\0' \\)"
+  else
+    purge_f_cmd="$purge_f_start \\( $PURGE_GUARD \\) -printf 'K %y 0 %p\\0' -o"
+    purge_f_cmd="$purge_f_cmd \\( $PURGE_KEEP_EXACT \\) \\( ! -type d $purge_f_own $purge_f_files"
+    purge_f_cmd="$purge_f_cmd -printf 'X %y %s %p\\0' -o -type d $purge_f_own $purge_f_dirs"
+    purge_f_cmd="$purge_f_cmd -printf 'X %y 0 %p\\0' -o -printf 'K %y 0 %p\\0' \\) -o $purge_f_unread"
+    purge_f_cmd="$purge_f_cmd ! -type d $purge_f_own $purge_f_files -printf 'R %y %s %p\\0'"
+    purge_f_cmd="$purge_f_cmd -o -type d $purge_f_own $purge_f_dirs -printf 'D %y 0 %p\\0'"
+    purge_f_cmd="$purge_f_cmd -o -printf 'K %y 0 %p\\0'"
+  fi
+  # find's own complaints (a folder of someone else's it cannot read) are not
+  # failures of ours; a removal that failed is reported by its F.
+  purge_f_total=$({ eval "$purge_f_cmd" 2>/dev/null |
+    PURGE_AWK_ROOT=$PURGE_ROOT PURGE_AWK_NAME=$PURGE_NAME awk -v mode="$PURGE_MODE" "$PURGE_AWK"; } 3>&1 1>&4)
+  # shellcheck disable=SC2086 # "count bytes failures", split on purpose
+  set -- $purge_f_total
+  [ $# -eq 3 ] || set -- 0 0 1
+  PURGE_COUNT=$((PURGE_COUNT + $1))
+  PURGE_BYTES=$((PURGE_BYTES + $2))
+  if [ "$3" -gt 0 ]; then
+    purge_status 1
   fi
 }
 
-# True when the resolved path lies strictly inside one of the folders listed
-# one a line, or (with "self") is one of them.
-purge_inside() {
-  purge_in_path=$1
-  purge_in_self=$2
-  purge_in_list=$3
-  purge_in_rest=$purge_in_list
-  while [ -n "$purge_in_rest" ]; do
-    purge_in_area=${purge_in_rest%%"$PURGE_NL"*}
-    case $purge_in_rest in
-      *"$PURGE_NL"*) purge_in_rest=${purge_in_rest#*"$PURGE_NL"} ;;
-      *) purge_in_rest= ;;
-    esac
-    [ -n "$purge_in_area" ] || continue
-    case $purge_in_path in
-      "$purge_in_area"/*) return 0 ;;
-    esac
-    if [ "$purge_in_self" = self ] && [ "$purge_in_path" = "$purge_in_area" ]; then
+# True when the current folder holds anything.
+purge_has_entries() {
+  for purge_he_name in * .[!.]* ..?*; do
+    if [ -e "$purge_he_name" ] || [ -L "$purge_he_name" ]; then
       return 0
     fi
   done
   return 1
 }
 
-# Checks a root before anything in it is removed and sets PURGE_ROOT to its
-# resolved path. A root that does not exist is quietly nothing to do; one that
-# fails a check is skipped with a message. The second argument widens the
-# rule for the callers that need it:
-#   home  the home folder itself may be the root (only for files directly in it)
-#   temp  a temporary folder: the system's own (owned by root, sticky) or one
-#         of the user's
-purge_root() {
-  purge_root_path=$1
-  purge_root_kind=${2:-}
-  case $purge_root_path in
-    /*) ;;
-    *)
-      purge_say "skipped '$purge_root_path': not an absolute path"
-      return 1
-      ;;
-  esac
-  case $purge_root_path in
-    *"$PURGE_NL"*)
-      purge_say "skipped a folder whose name holds a line break"
-      return 1
-      ;;
-  esac
-  if [ -L "$purge_root_path" ]; then
-    purge_say "skipped $purge_root_path: it is a symbolic link"
-    return 1
-  fi
-  [ -d "$purge_root_path" ] || return 1
-  if ! PURGE_ROOT=$(realpath -e -- "$purge_root_path"); then
-    purge_say "skipped $purge_root_path: it cannot be resolved"
-    return 1
-  fi
-  if [ "$PURGE_ROOT" = / ]; then
-    purge_say "skipped $purge_root_path: it is the root folder"
-    return 1
-  fi
-  if [ "$PURGE_ROOT" = "$PURGE_HOME" ] && [ "$purge_root_kind" != home ]; then
-    purge_say "skipped $purge_root_path: it is the home folder itself"
-    return 1
-  fi
-  purge_root_owner=$(stat -c %u -- "$PURGE_ROOT")
-  if [ "$purge_root_owner" != "$PURGE_UID" ]; then
-    purge_root_mode=$(stat -c %A -- "$PURGE_ROOT")
-    case $purge_root_kind:$purge_root_owner:$purge_root_mode in
-      temp:0:d????????t) ;;
-      *)
-        purge_say "skipped $purge_root_path: it is not owned by you"
-        return 1
-        ;;
-    esac
-  fi
-  if [ "$PURGE_ROOT" = "$PURGE_HOME" ] ||
-    purge_inside "$PURGE_ROOT" inside "$PURGE_HOME" ||
-    purge_inside "$PURGE_ROOT" self "$PURGE_TEMP_AREAS" ||
-    purge_inside "$PURGE_ROOT" self "$PURGE_EXTRA_AREAS"; then
+# One entry of the listing made by the scripts themselves: STATE (remove or
+# keep) SIZE PATH [NOTE].
+purge_list() {
+  if [ "$PURGE_MODE" = preview0 ]; then
+    printf '%s\0%s\0%s\0' "$1" "$2" "$3"
     return 0
   fi
-  purge_say "skipped $purge_root_path: it leads to $PURGE_ROOT, outside your home and temporary folders"
-  return 1
-}
-
-# The mount points, one a line, read once. The mount table escapes spaces,
-# tabs, line breaks and backslashes in octal; a name that holds a line break
-# is listed as "!" followed by its first line.
-PURGE_MOUNTS=
-purge_read_mounts() {
-  PURGE_MOUNTS=$(awk '
-    function decode(s,   out, i, c) {
-      out = ""
-      for (i = 1; i <= length(s); i++) {
-        c = substr(s, i, 1)
-        if (c == "\\" && substr(s, i + 1, 3) ~ /^[0-7][0-7][0-7]$/) {
-          c = sprintf("%c", substr(s, i + 1, 1) * 64 + substr(s, i + 2, 1) * 8 + substr(s, i + 3, 1))
-          i += 3
-        }
-        out = out c
-      }
-      return out
-    }
-    {
-      point = decode($5)
-      if (index(point, "\n")) point = "!" substr(point, 1, index(point, "\n") - 1)
-      print point
-    }' /proc/self/mountinfo 2>/dev/null) || true
-  PURGE_MOUNTS="$PURGE_MOUNTS$PURGE_NL"
-}
-
-# A find expression (quoted for eval) matching the mount points strictly
-# below the root, so that they are kept: -xdev keeps find out of them, but
-# would still list the mount point itself. Fails when one of them has a line
-# break in its name, so that the root is skipped rather than guessed at.
-purge_mounts_below() {
-  [ -n "$PURGE_MOUNTS" ] || purge_read_mounts
-  purge_mb_expr=
-  purge_mb_rest=$PURGE_MOUNTS
-  while [ -n "$purge_mb_rest" ]; do
-    purge_mb_point=${purge_mb_rest%%"$PURGE_NL"*}
-    purge_mb_rest=${purge_mb_rest#*"$PURGE_NL"}
-    case $purge_mb_point in
-      "!$1"/* | "!$1") return 1 ;;
-      "$1"/*)
-        purge_quote_path "$purge_mb_point"
-        purge_mb_expr="$purge_mb_expr -o -path $PURGE_Q"
-        ;;
-    esac
-  done
-  PURGE_Q="-false$purge_mb_expr"
-}
-
-# Names that find prints are made one line each: backslashes doubled, line
-# breaks and tabs shown as \n and \t, other control characters as '?'.
-purge_escape_names() {
-  sed -z 's/\\/\\\\/g; s/\n/\\n/g; s/\t/\\t/g; s/[[:cntrl:]]/?/g' | tr '\0' '\n'
-}
-
-# Reads "FLAG TYPE SIZE PATH" lines from find and prints the
-# listing, then a last line "TOTAL count bytes failures".
-#   preview: R a removable entry; D a folder removable when nothing below it
-#            stays; E the same, but only when it is empty now, or when
-#            emptying it leaves it old enough (its time changes then); K kept.
-#   run:     T tried, R removed (right after its T); a T without R failed.
-# shellcheck disable=SC2016 # awk's own program
-PURGE_AWK='
-function parent(p) { sub(/\/[^\/]*$/, "", p); return p }
-function show(type, size, path) {
-  printf "  %10s  %s%s\n", human(size), path, (type == "d" ? "/" : "")
-  count++; bytes += size
-}
-function settle() {
-  if (pending != "") { print "could not remove " pending > "/dev/stderr"; failed++ }
-  pending = ""
-}
-BEGIN { FS = " "; count = 0; bytes = 0; failed = 0 }
-{
-  flag = $1; type = $2; size = $3 + 0
-  path = substr($0, length(flag type $3) + 4)
-  up = parent(path)
-  if (mode == "preview") {
-    keep = 0
-    if (flag == "K") keep = 1
-    else if (flag == "D") keep = kept[path]
-    else if (flag == "E") keep = kept[path] || (had[path] && !emptied_old)
-    if (keep) kept[up] = 1
-    else show(type, size, path)
-    had[up] = 1
-    delete kept[path]; delete had[path]
-  } else if (flag == "T") {
-    settle(); pending = path; ptype = type; psize = size
-  } else if (flag == "R" && pending == path) {
-    show(ptype, psize, path); pending = ""
-  }
-}
-END { settle(); printf "TOTAL %d %d %d\n", count, bytes, failed }
-'
-
-# Cleans below a checked root (PURGE_ROOT). Arguments, each a find expression
-# quoted for eval: the depth limit ("" for none), the tests an entry that is
-# not a folder must pass to be removed, and the tests a folder must pass to
-# be removed once nothing below it stays ("-false" keeps every folder).
-# PURGE_DIR_EMPTY_NOW=yes: the folder tests hold an age, which emptying a
-# folder renews; the preview then counts a folder as removable only when it is
-# empty already, or when PURGE_EMPTIED_OLD=1 says a renewed folder still
-# passes (a clock set ahead by the tests).
-purge_find() {
-  purge_f_depth=$1
-  purge_f_files=$2
-  purge_f_dirs=$3
-  if purge_mounts_below "$PURGE_ROOT"; then
-    purge_f_mounts=$PURGE_Q
+  purge_human "$2"
+  if [ "$1" = keep ]; then
+    printf '  %10s  %s (kept)\n' "$PURGE_H" "$3"
   else
-    purge_say "skipped $PURGE_ROOT: a file system whose name holds a line break is mounted below it"
-    return 0
-  fi
-  purge_quote "$PURGE_ROOT"
-  purge_f_start="find -P $PURGE_Q -xdev -mindepth 1 $purge_f_depth -depth"
-  purge_f_own="-user $PURGE_UID"
-  purge_f_line=' %y %s %p\0'
-  if [ "$PURGE_PREVIEW" = yes ]; then
-    purge_f_dirflag=D
-    [ "${PURGE_DIR_EMPTY_NOW:-no}" = yes ] && purge_f_dirflag=E
-    purge_f_cmd="$purge_f_start \\( $purge_f_mounts \\) -printf 'K$purge_f_line'"
-    purge_f_cmd="$purge_f_cmd -o ! -type d $purge_f_own $purge_f_files -printf 'R$purge_f_line'"
-    purge_f_cmd="$purge_f_cmd -o -type d $purge_f_own $purge_f_dirs -printf '$purge_f_dirflag %y 0 %p\\0'"
-    purge_f_cmd="$purge_f_cmd -o -printf 'K$purge_f_line'"
-  else
-    purge_f_cmd="$purge_f_start \\( $purge_f_mounts \\)"
-    purge_f_cmd="$purge_f_cmd -o ! -type d $purge_f_own $purge_f_files -printf 'T$purge_f_line' -delete -printf 'R$purge_f_line'"
-    purge_f_cmd="$purge_f_cmd -o -type d $purge_f_own $purge_f_dirs -empty -printf 'T %y 0 %p\\0' -delete -printf 'R %y 0 %p\\0'"
-  fi
-  # find's own complaints (a folder of someone else's it cannot read) are not
-  # failures of ours; a removal that failed shows as a T without its R.
-  purge_f_out=$(eval "$purge_f_cmd" 2>/dev/null | purge_escape_names |
-    awk -v mode="$( [ "$PURGE_PREVIEW" = yes ] && echo preview || echo run)" \
-      -v emptied_old="${PURGE_EMPTIED_OLD:-0}" "$PURGE_AWK_HUMAN$PURGE_AWK")
-  purge_f_total=${purge_f_out##*"$PURGE_NL"}
-  case $purge_f_out in
-    *"$PURGE_NL"*) printf '%s\n' "${purge_f_out%"$PURGE_NL"*}" ;;
-  esac
-  # shellcheck disable=SC2086 # "TOTAL count bytes failures", split on purpose
-  set -- $purge_f_total
-  PURGE_COUNT=$((PURGE_COUNT + $2))
-  PURGE_BYTES=$((PURGE_BYTES + $3))
-  if [ "$4" -gt 0 ]; then
-    purge_status 1
+    printf '  %10s  %s%s\n' "$PURGE_H" "$3" "${4:+ ($4)}"
   fi
 }
 
@@ -427,12 +755,13 @@ purge_once() {
 }
 
 # Empties a folder: everything in it that is yours, at any depth, including
-# its subfolders; the folder itself stays.
+# its subfolders; the folder itself stays. "trash" as the second argument
+# makes your read-only folders in it writable first.
 purge_contents() {
   purge_once "contents-of:$1" || return 0
   purge_root "$1" || return 0
   purge_once "contents:$PURGE_ROOT" || return 0
-  purge_find "" "" ""
+  purge_find "" "" "" "${2:-}"
 }
 
 # Removes the regular files directly in a folder whose names match one of the
@@ -452,15 +781,24 @@ purge_matching() {
 }
 
 # Removes the named entries (files or links, given relative to the folder, at
-# most two levels down) of a folder.
+# most two levels down) of a folder. The home folder itself may be named.
 purge_named() {
   purge_n_dir=$1
   shift
-  purge_root "$purge_n_dir" || return 0
+  purge_root "$purge_n_dir" home || return 0
   purge_once "named:$PURGE_ROOT:$*" || return 0
+  purge_n_any=no
+  for purge_n_name in "$@"; do
+    if [ -e "$purge_n_name" ] || [ -L "$purge_n_name" ]; then
+      purge_n_any=yes
+      break
+    fi
+  done
+  # None of them is there: no program need look.
+  [ "$purge_n_any" = yes ] || return 0
   purge_n_paths=
   for purge_n_name in "$@"; do
-    purge_quote_path "$PURGE_ROOT/$purge_n_name"
+    purge_quote_path "./$purge_n_name"
     purge_n_paths="$purge_n_paths -o -path $PURGE_Q"
   done
   purge_find "-maxdepth 2" "\\( -type f -o -type l \\) \\( -false$purge_n_paths \\)" "-false"
@@ -468,19 +806,29 @@ purge_named() {
 
 # --- Browsers ---------------------------------------------------------------
 
-# True when a process of this user is called by one of the names (the
-# kernel's process name, at most 15 characters). Sets PURGE_PID. The user's
-# processes are read once, at the first question.
+# True when a live process of this user is called by one of the names (the
+# kernel's process name, at most 15 characters); a zombie is not running.
+# Sets PURGE_PID. The user's processes are read once, at the first question,
+# as lines "pid name".
 PURGE_PROCESSES=
+purge_read_processes() {
+  [ -z "$PURGE_PROCESSES" ] || return 0
+  PURGE_PROCESSES=$PURGE_NL
+  for purge_p_dir in /proc/[0-9]*; do
+    [ -O "$purge_p_dir" ] || continue
+    IFS= read -r purge_p_stat 2>/dev/null <"$purge_p_dir/stat" || continue
+    purge_p_state=${purge_p_stat##*) }
+    case $purge_p_state in
+      Z* | X* | x*) continue ;;
+    esac
+    purge_p_comm=${purge_p_stat#*\(}
+    purge_p_comm=${purge_p_comm%) *}
+    PURGE_PROCESSES="$PURGE_PROCESSES${purge_p_dir#/proc/} $purge_p_comm$PURGE_NL"
+  done
+}
+
 purge_process_running() {
-  if [ -z "$PURGE_PROCESSES" ]; then
-    PURGE_PROCESSES=$PURGE_NL
-    for purge_p_dir in /proc/[0-9]*; do
-      [ -O "$purge_p_dir" ] || continue
-      IFS= read -r purge_p_comm 2>/dev/null <"$purge_p_dir/comm" || continue
-      PURGE_PROCESSES="$PURGE_PROCESSES${purge_p_dir#/proc/} $purge_p_comm$PURGE_NL"
-    done
-  fi
+  purge_read_processes
   for purge_p_name in "$@"; do
     case $PURGE_PROCESSES in
       *[0-9]" $purge_p_name$PURGE_NL"*)
@@ -493,35 +841,69 @@ purge_process_running() {
   return 1
 }
 
-# True when a browser's lock link names a process that is alive: Firefox's
-# "lock" points at "address:+pid", Chromium's "SingletonLock" at "host-pid".
-# A lock taken on another host cannot be checked from here and counts as held.
-purge_lock_held() {
+# True when a live process of the user's has the id $1.
+purge_pid_alive() {
+  purge_read_processes
+  case $PURGE_PROCESSES in
+    *"$PURGE_NL$1 "*) return 0 ;;
+  esac
+  return 1
+}
+
+# True when Chromium's "SingletonLock" link ("host-pid") names a live process
+# of the user's. A lock taken on another host cannot be checked from here and
+# counts as held.
+purge_chromium_locked() {
   [ -L "$1" ] || return 1
   purge_l_target=$(readlink -- "$1") || return 1
-  case $2 in
-    firefox) purge_l_pid=${purge_l_target##*+} ;;
-    chromium)
-      purge_l_pid=${purge_l_target##*-}
-      if [ "${purge_l_target%-*}" != "$(uname -n)" ]; then
-        PURGE_PID="$purge_l_pid on ${purge_l_target%-*}"
-        return 0
-      fi
-      ;;
-  esac
+  purge_l_pid=${purge_l_target##*-}
+  if [ "${purge_l_target%-*}" != "$(uname -n)" ]; then
+    PURGE_PID="$purge_l_pid on ${purge_l_target%-*}"
+    return 0
+  fi
   case $purge_l_pid in
     '' | *[!0-9]*) return 1 ;;
   esac
-  [ -d "/proc/$purge_l_pid" ] || return 1
+  purge_pid_alive "$purge_l_pid" || return 1
   PURGE_PID=$purge_l_pid
   return 0
 }
 
+# True when some process holds a POSIX lock on the file, as a running Firefox
+# does on its profile's .parentlock (the "lock" link it leaves behind after a
+# normal quit names a process id that may since belong to anything). Sets
+# PURGE_PID. The kernel's lock table is read once.
+PURGE_LOCKS=
+purge_posix_locked() {
+  purge_real_file "$1" || return 1
+  if [ -z "$PURGE_LOCKS" ]; then
+    PURGE_LOCKS=$PURGE_NL
+    while read -r _ purge_pl_kind _ _ purge_pl_pid purge_pl_file _; do
+      [ "$purge_pl_kind" = POSIX ] || continue
+      PURGE_LOCKS="$PURGE_LOCKS$purge_pl_file $purge_pl_pid$PURGE_NL"
+    done </proc/locks 2>/dev/null || true
+  fi
+  [ "$PURGE_LOCKS" != "$PURGE_NL" ] || return 1
+  # shellcheck disable=SC2046 # "device inode", split on purpose
+  set -- $(stat -c '%d %i' -- "$1")
+  purge_pl_major=$((($1 >> 8) & 0xfff | (($1 >> 32) & ~0xfff)))
+  purge_pl_minor=$((($1 & 0xff) | (($1 >> 12) & ~0xff)))
+  purge_pl_key=$(printf '%02x:%02x:%s' "$purge_pl_major" "$purge_pl_minor" "$2")
+  case $PURGE_LOCKS in
+    *"$PURGE_NL$purge_pl_key "*)
+      purge_pl_line=${PURGE_LOCKS#*"$PURGE_NL$purge_pl_key "}
+      PURGE_PID=${purge_pl_line%%"$PURGE_NL"*}
+      return 0
+      ;;
+  esac
+  return 1
+}
+
+# Says once for each browser that it is running and that its files stay.
 purge_browser_busy() {
-  purge_bb_text="$1 is running (process $PURGE_PID): $2 left alone; close it and run again"
   purge_status 75
-  purge_once "busy:$purge_bb_text" || return 0
-  purge_say "$purge_bb_text"
+  purge_once "busy:$1" || return 0
+  purge_say "$1 is running (process $PURGE_PID): ${2:-its files are} left alone; close it and run again"
 }
 
 # The profile folders listed in a Mozilla profiles.ini, one a line.
@@ -537,6 +919,21 @@ purge_mozilla_profiles() {
     inprofile && /^Path=/ { path = substr($0, 6); sub(/\r$/, "", path) }
     inprofile && /^IsRelative=/ { relative = (substr($0, 12) + 0 == 1) }
     END { flush() }' "$1/profiles.ini"
+}
+
+# True when a profile named by profiles.ini is one: a starting point of its
+# own, resolved and checked once.
+purge_firefox_profile() {
+  purge_add_base "$1" firefox
+  purge_fp_kind=
+  eval "purge_fp_kind=\$PURGE_BK_$PURGE_BN"
+  if [ "$purge_fp_kind" != firefox ]; then
+    if purge_once "profile:$1"; then
+      purge_say "skipped $1: it is one of the folders the scripts start from, not a profile"
+    fi
+    return 1
+  fi
+  purge_resolve_base "$PURGE_BN"
 }
 
 # Calls "$1 browser processes profile-root cache-root" for every place where
@@ -563,7 +960,8 @@ purge_each_mozilla() {
 
 # Calls "$1 browser processes user-data-folder cache-folder" for every place
 # where a browser of the Chromium family may keep its user data (profiles
-# "Default", "Profile 1", ...) and its caches.
+# "Default", "Profile 1", ...; Opera's single profile is the folder itself)
+# and its caches.
 purge_each_chromium() {
   purge_ec_snap=$HOME/snap/chromium/common
   purge_ec_flat=$HOME/.var/app
@@ -595,15 +993,23 @@ purge_each_chromium() {
     "$purge_ec_flat/com.microsoft.Edge/cache/microsoft-edge"
 }
 
-# The profile folders of a Chromium user-data folder, one a line.
+# Calls "$1 folder" for each profile folder of a Chromium user-data folder
+# that proves to be one (it holds Preferences); with "any" as the third
+# argument, for each folder named like a profile (a cache folder's).
 purge_chromium_profiles() {
-  for purge_cp_dir in "$1/Default" "$1"/Profile\ * "$1/Guest Profile" "$1/System Profile"; do
-    [ -d "$purge_cp_dir" ] && printf '%s\n' "$purge_cp_dir"
+  for purge_cp_dir in "$2" "$2/Default" "$2"/Profile\ * "$2/Guest Profile" "$2/System Profile"; do
+    [ -d "$purge_cp_dir" ] || continue
+    if [ "${3:-}" = any ]; then
+      [ "$purge_cp_dir" != "$2" ] || [ -d "$2/Cache" ] || continue
+    else
+      purge_real_file "$purge_cp_dir/Preferences" || continue
+    fi
+    "$1" "$purge_cp_dir"
   done
   return 0
 }
 
-# Runs "$1 folder" for each line of $2 (folders are never split on spaces).
+# Runs "$1 line" for each line of $2 (folders are never split on spaces).
 purge_each_line() {
   purge_el_fn=$1
   while IFS= read -r purge_el_line; do
@@ -614,10 +1020,20 @@ $2
 EOF
 }
 
+# Calls "$1 folder" for each folder ~/snap/APP/REVISION (not the "current"
+# links).
+purge_each_snap() {
+  for purge_es_dir in "$HOME"/snap/*/*/; do
+    purge_es_dir=${purge_es_dir%/}
+    if [ -d "$purge_es_dir" ] && [ ! -L "$purge_es_dir" ]; then
+      "$1" "$purge_es_dir"
+    fi
+  done
+}
+
 # --- The end of a run -------------------------------------------------------
 
 purge_notify() {
-  [ -z "${PURGELY_RUN_ALL:-}" ] || return 0
   command -v notify-send >/dev/null 2>&1 || return 0
   [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || return 0
   [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ] ||
@@ -628,24 +1044,28 @@ purge_notify() {
 # Prints the summary, shows it as a notification after a real run, and ends
 # the script with the worst status met.
 purge_finish() {
-  purge_fi_size=$(purge_human "$PURGE_BYTES")
+  purge_human "$PURGE_BYTES"
   purge_fi_entries="$PURGE_COUNT entries"
   [ "$PURGE_COUNT" -ne 1 ] || purge_fi_entries="1 entry"
-  if [ "$PURGE_PREVIEW" = yes ]; then
+  if [ "$PURGE_MODE" != run ]; then
     if [ "$PURGE_COUNT" -eq 0 ]; then
       purge_fi_text="Preview: nothing to remove."
     else
-      purge_fi_text="Preview: would remove $purge_fi_entries, $purge_fi_size in all. Nothing was removed."
+      purge_fi_text="Preview: would remove $purge_fi_entries, $PURGE_H in all. Nothing was removed."
     fi
   elif [ "$PURGE_COUNT" -eq 0 ]; then
     purge_fi_text="Nothing to remove."
   else
-    purge_fi_text="Removed $purge_fi_entries, freed $purge_fi_size."
+    purge_fi_text="Removed $purge_fi_entries, freed $PURGE_H."
   fi
-  printf '%s: %s\n' "$PURGE_TITLE" "$purge_fi_text"
-  if [ -n "${PURGELY_RUN_ALL:-}" ]; then
-    printf '%s %s %s\n' "$PURGE_COUNT" "$PURGE_BYTES" "$PURGE_STATUS" >>"$PURGELY_RUN_ALL"
-  elif [ "$PURGE_PREVIEW" = no ]; then
+  if [ "$PURGE_MODE" = preview0 ]; then
+    printf '%s: %s\n' "$PURGE_TITLE" "$purge_fi_text" >&2
+  else
+    printf '%s: %s\n' "$PURGE_TITLE" "$purge_fi_text"
+  fi
+  if [ "$PURGE_TOTALS" = yes ]; then
+    { printf '%s %s %s\n' "$PURGE_COUNT" "$PURGE_BYTES" "$PURGE_STATUS" >&3; } 2>/dev/null || true
+  elif [ "$PURGE_MODE" = run ]; then
     purge_notify "Purgely: $PURGE_TITLE" "$purge_fi_text"
   fi
   exit "$PURGE_STATUS"

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The clean-up scripts' speed, measured side by side in one run:
+#   - 7.bat on a home with FILES cache files (half in a Firefox profile's
+#     cache2, half in a Chromium profile's Cache_Data, on tmpfs) against a
+#     bare `find -xdev -mindepth 1 -delete` over the same two folders;
+#   - 7.bat --preview against `find -printf` over them;
+#   - 7.bat on an empty home.
+# Each is the median of RUNS runs; the scripts run as an unprivileged user id
+# with a private, empty /tmp and /var/tmp (a mount namespace, so it needs
+# root), output thrown away.
+#
+#   scripts/bench-scripts.sh [--runs N] [--files N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+RUNS=5
+FILES=100000
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) RUNS=$2; shift 2 ;;
+    --files) FILES=$2; shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--files N]" >&2; exit 64 ;;
+  esac
+done
+
+if [ "${BENCH_IN_NAMESPACE:-}" != yes ]; then
+  [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it needs a mount namespace)" >&2; exit 77; }
+  BENCH_IN_NAMESPACE=yes exec unshare --mount --propagation private bash "$0" --runs "$RUNS" --files "$FILES"
+fi
+
+SCRIPTS=$PWD/resources/batch/linux
+BENCH_UID=58999
+mount -t tmpfs -o size=2g,mode=0755 purgely-bench /mnt
+mount -t tmpfs -o mode=1777 purgely-bench-tmp /tmp
+mount -t tmpfs -o mode=1777 purgely-bench-vartmp /var/tmp
+W=/mnt
+mkdir -p "$W/scripts"
+cp "$SCRIPTS"/*.bat "$SCRIPTS"/purgely-lib.sh "$W/scripts/"
+H=$W/home
+E=$W/empty-home
+# The folders 2.bat and 1.bat empty, and where the files lie in them.
+FF=$H/.cache/mozilla/firefox/bench.default/cache2
+CR=$H/.cache/chromium/Default/Cache
+
+as_user() {
+  setpriv --reuid="$BENCH_UID" --regid="$BENCH_UID" --clear-groups \
+    env -i HOME="$1" PATH=/usr/bin:/bin "${@:2}"
+}
+
+# The fake home: one profile of each browser, FILES cache files between them.
+fill() {
+  rm -rf "$H"
+  mkdir -p "$H/.mozilla/firefox/bench.default" "$H/.config/chromium/Default" "$FF/entries" "$CR/Cache_Data"
+  printf '[Profile0]\nName=bench\nIsRelative=1\nPath=bench.default\n' >"$H/.mozilla/firefox/profiles.ini"
+  echo 'user_pref("a", 1);' >"$H/.mozilla/firefox/bench.default/prefs.js"
+  echo '{}' >"$H/.config/chromium/Default/Preferences"
+  python3 - "$FF/entries" "$CR/Cache_Data" "$FILES" <<'EOF'
+import os, sys
+ff, cr, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+block = b"x" * 200
+for i in range(n):
+    folder = ff if i % 2 else cr
+    with open(os.path.join(folder, "%040X" % (i * 2654435761 % 2**160)), "wb") as f:
+        f.write(block)
+EOF
+  chown -R "$BENCH_UID:$BENCH_UID" "$H"
+}
+
+# "wall-seconds processor-seconds" taken by a command and the programs it
+# started, with its output thrown away. Processor time says more than the
+# wall clock when other work shares the machine.
+seconds() {
+  local TIMEFORMAT='%R %U %S' t
+  t=$({ time "$@" >/dev/null 2>&1; } 2>&1) || true
+  awk '{ printf "%.3f/%.3f", $1, $2 + $3 }' <<<"$t"
+}
+
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+left() {
+  find "$FF" "$CR" -mindepth 1 | wc -l
+}
+
+mkdir -p "$E"
+chown "$BENCH_UID:$BENCH_UID" "$E"
+declare -A T
+for run in $(seq "$RUNS"); do
+  fill
+  T[pfind]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -printf '%s %p\n') "
+  T[preview]+="$(seconds as_user "$H" /bin/sh "$W/scripts/7.bat" --preview) "
+  T[find]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -delete) "
+  [ "$(left)" -eq 0 ] || { echo "find left files behind"; exit 1; }
+  fill
+  T[run]+="$(seconds as_user "$H" /bin/sh "$W/scripts/7.bat") "
+  [ "$(left)" -eq 0 ] || { echo "7.bat left $(left) files behind"; exit 1; }
+  T[empty]+="$(seconds as_user "$E" /bin/sh "$W/scripts/7.bat") "
+done
+
+# The median of a measurement: field 1 the wall clock, 2 processor time.
+m() { tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$2" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf 'Medians of %d runs, %d cache files on tmpfs, %d cores, load average %s:\n\n' \
+  "$RUNS" "$FILES" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
+printf '| | clock | find | 7.bat | ratio | goal |\n| --- | --- | ---: | ---: | ---: | ---: |\n'
+for f in 1 2; do
+  clock=wall
+  [ "$f" = 1 ] || clock=processor
+  find_del=$(m find $f) run=$(m run $f) find_print=$(m pfind $f) preview=$(m preview $f)
+  printf '| clean-up (find -delete) | %s | %s s | %s s | %s | 1.5 (aim 1.2) |\n' \
+    "$clock" "$find_del" "$run" "$(ratio "$run" "$find_del")"
+  printf '| preview (find -printf) | %s | %s s | %s s | %s | 1.5 (aim 1.2) |\n' \
+    "$clock" "$find_print" "$preview" "$(ratio "$preview" "$find_print")"
+done
+printf '| empty home | wall | | %s s | | 0.5 s |\n' "$(m empty 1)"
+printf '| empty home | processor | | %s s | | |\n' "$(m empty 2)"

@@ -1,0 +1,355 @@
+#!/usr/bin/env bash
+# Hostile and awkward worlds, a row each: links planted above and below what
+# the scripts clean, lying profiles.ini files, another user's traps in a
+# shared /tmp, a race above a cleaned folder, the variables the scripts once
+# read for tests, and the layouts where they used to do less than they said.
+# Each row runs as an unprivileged user on a small world of its own: the
+# preview changes nothing and lists what the run removes, the run ends with
+# the row's status, what must go went, and every entry outside the cleaned
+# folders keeps its type, mode, owner, size, change time and link target.
+#
+#   test_hostile.sh SCRIPTS_DIR
+set -uo pipefail
+source "$(dirname "$0")/world.sh"
+world_enter_namespace "$@"
+world_setup "$1"
+
+C=$H/.cache-xdg
+FP=$H/.config/mozilla/firefox/real.default
+FC=$C/mozilla/firefox/real.default
+
+# Unmounts what a row mounted below the world, the innermost first.
+unmount_world() {
+  awk -v w="$W/world/" 'substr($5, 1, length(w)) == w { print $5 }' /proc/self/mountinfo |
+    sort -r | while IFS= read -r point; do umount "$(printf '%b' "$point")"; done
+}
+
+# The world every row starts from: a home with one real Firefox profile and
+# its cache, empty temporary folders, and a victim outside the home.
+bare_world() {
+  world_stop_helpers
+  world_unbind_temp
+  unmount_world
+  rm -rf "$W/world"
+  mkdir -p "$W/world/tmp" "$W/world/vartmp" "$H/tmp-own"
+  mk "$W/world/victim/precious.txt" "precious"
+  mk "$W/world/victim/cache2/entries/victim-entry" "the victim's, named like a cache entry"
+  mkdir -p "$H/.config/mozilla/firefox"
+  printf '[Profile0]\nName=default\nIsRelative=1\nPath=real.default\n' >"$H/.config/mozilla/firefox/profiles.ini"
+  mk "$FP/prefs.js"
+  mk "$FP/places.sqlite" "bookmarks"
+  mk "$FP/cookies.sqlite" "cookies"
+  mk "$FC/cache2/entries/E1"
+}
+
+# Everything is the user's, the temporary folders are root's and sticky.
+seal_world() {
+  chown -R -h "$U:$U" "$W/world"
+  chown root:root "$W/world" "$W/world/tmp" "$W/world/vartmp"
+  chmod 755 "$W/world"
+  chmod 1777 "$W/world/tmp" "$W/world/vartmp"
+  world_bind_temp
+}
+
+# The manifest less the entries in the cleaned folders (one a line).
+manifest_outside() {
+  awk -F '\t' 'NR == FNR { if ($0 != "") cleaned[$0] = 1; next }
+    { for (c in cleaned) if ($1 == c || index($1, c "/") == 1) next; print }' \
+    <(printf '%s\n' "${CLEANED[@]}") <(printf '%s\n' "$1")
+}
+
+# --- the rows: lay_ID builds the row's world; fix_ID, when there is one,
+# --- changes owners and modes after sealing; act_ID replaces the runs.
+
+# 1: links above a cleaned folder.
+lay_1a() { # ~/.cache/mozilla/firefox/x.default -> ~/Pictures
+  mk "$H/Pictures/thumbnails/holiday.png" "a picture"
+  ln -s "$H/Pictures" "$C/mozilla/firefox/x.default"
+  GONE=("$FC/cache2/entries/E1")
+  CLEANED=("$FC/cache2")
+}
+lay_1b() { # Chromium's "Profile 2" -> a folder of the user's in /tmp
+  local P=$H/.config/chromium
+  mk "$P/Default/Preferences" "{}"
+  mk "$P/Default/Cache/Cache_Data/f1"
+  for d in Preferences Cache/Cache_Data/v1 "Code Cache/js/v2" GPUCache/v3; do
+    mk "$W/world/tmp/victim/$d"
+  done
+  ln -s /tmp/victim "$P/Profile 2"
+  GONE=("$P/Default/Cache/Cache_Data/f1")
+  CLEANED=("$P/Default/Cache")
+}
+lay_1c() { # ~/.config/chromium -> another folder, through 1.bat and 3.bat
+  local E=$H/Backup/chromium
+  mk "$E/Default/Preferences" "{}"
+  mk "$E/Default/Cookies" "cookies kept elsewhere"
+  mk "$E/Default/Cache/Cache_Data/f1"
+  mk "$E/ShaderCache/data_0"
+  mkdir -p "$H/.config"
+  ln -s "$E" "$H/.config/chromium"
+  mk "$H/.config/google-chrome/Default/Preferences" "{}"
+  mk "$H/.config/google-chrome/Default/Cookies" "chrome cookies"
+  GONE=("$H/.config/google-chrome/Default/Cookies" "$FC/cache2/entries/E1" "$FP/cookies.sqlite")
+  CLEANED=("$H/.config/google-chrome/Default/Cookies" "$FC/cache2" "$FP/cookies.sqlite")
+}
+
+# 2: profiles.ini is not trusted.
+lay_2a() { # IsRelative=0, Path=the home folder
+  printf '[Profile1]\nIsRelative=0\nPath=%s\n' "$H" >>"$H/.config/mozilla/firefox/profiles.ini"
+  mk "$H/thumbnails/mine.png" "the user's own folder named thumbnails"
+  mk "$H/cookies.sqlite" "a file in the home named like a cookie store"
+  mk "$H/prefs.js" "even with a prefs.js"
+  GONE=("$FC/cache2/entries/E1" "$FP/cookies.sqlite")
+  CLEANED=("$FC/cache2" "$FP/cookies.sqlite")
+}
+lay_2b() { # Path=../../../Pictures (from ~/.config/mozilla/firefox)
+  printf '[Profile1]\nIsRelative=1\nPath=../../../Pictures\n' >>"$H/.config/mozilla/firefox/profiles.ini"
+  mk "$H/Pictures/thumbnails/holiday.png" "a picture"
+  mk "$H/Pictures/cookies.sqlite" "a file named like a cookie store"
+  GONE=("$FC/cache2/entries/E1" "$FP/cookies.sqlite")
+  CLEANED=("$FC/cache2" "$FP/cookies.sqlite")
+  ROW_MESSAGE="Pictures: it holds no prefs.js or times.json"
+  ROW_MESSAGES=2 # 2.bat's and 3.bat's
+}
+
+# 3: another user's link in a shared sticky folder.
+lay_3() { # XDG_CACHE_HOME=/tmp, /tmp/mozilla/firefox -> ~/Pictures planted
+  mk "$H/Pictures/album/thumbnails/holiday.png" "a picture"
+  mkdir -p "$W/world/tmp/mozilla"
+  ln -s "$H/Pictures" "$W/world/tmp/mozilla/firefox"
+  mk "$W/world/tmp/old-own.txt" "the user's own old file"
+  ROW_ENV=(XDG_CACHE_HOME=/tmp)
+  GONE=(/tmp/old-own.txt "$FP/cookies.sqlite")
+  CLEANED=(/tmp/old-own.txt "$FP/cookies.sqlite")
+}
+fix_3() {
+  chown -h "$OTHER:$OTHER" "$W/world/tmp/mozilla" "$W/world/tmp/mozilla/firefox"
+  chmod 755 "$W/world/tmp/mozilla"
+}
+
+# 4: a component above a cleaned folder swapped for a link, again and again.
+lay_4() {
+  mk "$FC/startupCache/s1"
+  CLEANED=("$C/mozilla/firefox")
+}
+act_4() {
+  start_as_user 'cd "$1" || exit 1
+    while :; do
+      mv -T real.default real.aside && ln -sn "$2" real.default && rm real.default && mv -T real.aside real.default
+    done' "$C/mozilla/firefox" "$W/world/victim"
+  local _ statuses=''
+  for _ in $(seq 40); do
+    run_script 2.bat
+    statuses="$statuses$RUN_STATUS "
+  done
+  world_stop_helpers
+  [ -d "$FC" ] || mv "$C/mozilla/firefox/real.aside" "$FC"
+  check "4: 40 runs of 2.bat during the race end with 0 or 1 (got $statuses)" \
+    test -z "$(tr -d '01 ' <<<"$statuses")"
+}
+
+# 5: the variables the scripts once read for their tests mean nothing now.
+lay_5() {
+  mk "$H/Documents/letter.odt" "a letter"
+  mk "$H/Documents/log.txt" "the user's own log"
+  ROW_ENV=("PURGELY_TEST_TEMP_ROOTS=$H/Documents" "PURGELY_TEST_NOW=$((NOW + 400 * 86400))"
+    "PURGELY_RUN_ALL=$H/Documents/log.txt")
+  GONE=("$FC/cache2/entries/E1" "$FP/cookies.sqlite")
+  CLEANED=("$FC/cache2" "$FP/cookies.sqlite")
+}
+
+# 6: the trash of a disk mounted where the path holds a space.
+lay_6() {
+  mkdir -p "$W/world/media/USB DISK"
+  mount -t tmpfs -o size=1m,mode=0755 purgely-test "$W/world/media/USB DISK"
+  mk "$W/world/media/USB DISK/.Trash-$U/files/on-the-stick.txt"
+  mk "$W/world/media/USB DISK/.Trash-$U/info/on-the-stick.txt.trashinfo" "[Trash Info]"
+  GONE=("$W/world/media/USB DISK/.Trash-$U/files/on-the-stick.txt"
+    "$W/world/media/USB DISK/.Trash-$U/info/on-the-stick.txt.trashinfo")
+  CLEANED=("${GONE[@]}")
+}
+fix_6() {
+  chown root:root "$W/world/media/USB DISK"
+}
+
+# 7: a trashed folder with read-only folders in it; an entry that cannot go
+# keeps its description.
+lay_7() {
+  local T=$H/.local/share/Trash
+  mk "$T/files/project/node_modules/pkg/index.js"
+  mk "$T/files/project/unpacked/README"
+  mk "$T/info/project.trashinfo" "[Trash Info]"
+  mk "$T/files/shared/theirs.txt" "another user's file in a trashed folder"
+  mk "$T/info/shared.trashinfo" "[Trash Info]"
+  mk "$T/info/orphan.trashinfo" "[Trash Info] of an entry long gone"
+  GONE=("$T/files/project" "$T/info/project.trashinfo" "$T/info/orphan.trashinfo")
+  CLEANED=("$T/files/project" "$T/info/project.trashinfo" "$T/info/orphan.trashinfo")
+}
+fix_7() {
+  local T=$H/.local/share/Trash
+  chown "$OTHER:$OTHER" "$T/files/shared/theirs.txt"
+  chmod 555 "$T/files/project/node_modules/pkg" "$T/files/project/node_modules" "$T/files/project/unpacked"
+}
+
+# 8: Opera keeps its single profile in its user-data folder itself.
+lay_8() {
+  mk "$H/.config/opera/Preferences" "{}"
+  mk "$H/.config/opera/Bookmarks" "opera bookmarks"
+  mk "$H/.config/opera/Cookies" "opera cookies"
+  mk "$H/.config/opera/GPUCache/data_0"
+  mk "$C/opera/Cache/Cache_Data/f1"
+  GONE=("$H/.config/opera/Cookies" "$H/.config/opera/GPUCache/data_0" "$C/opera/Cache/Cache_Data/f1"
+    "$FC/cache2/entries/E1")
+  CLEANED=("$H/.config/opera/Cookies" "$H/.config/opera/GPUCache" "$C/opera/Cache" "$FC/cache2"
+    "$FP/cookies.sqlite")
+}
+
+# 9: a per-user temporary folder below a folder only root may read.
+lay_9() {
+  mk "$W/world/tmp/user/$U/old-private.txt"
+  ROW_ENV=("TMPDIR=/tmp/user/$U")
+  GONE=("/tmp/user/$U/old-private.txt")
+  CLEANED=("/tmp/user/$U/old-private.txt")
+}
+fix_9() {
+  chown root:root "$W/world/tmp/user"
+  chmod 711 "$W/world/tmp/user"
+  chmod 700 "$W/world/tmp/user/$U"
+}
+
+# 10: a folder of the user's that no one may read, inside a cache.
+lay_10() {
+  mk "$FC/cache2/locked/inside"
+  GONE=("$FC/cache2/entries/E1")
+  CLEANED=("$FC/cache2/entries")
+  ROW_MESSAGE="cannot read $FC/cache2/locked: left as it is"
+}
+fix_10() {
+  chmod 000 "$FC/cache2/locked"
+}
+
+# 11: an unusable TMPDIR touches no other item.
+lay_11() {
+  mk "$H/draft.bak"
+  mk "$W/world/tmp/old-own.txt"
+  ROW_ENV=(TMPDIR=/)
+  GONE=("$H/draft.bak" /tmp/old-own.txt "$FC/cache2/entries/E1" "$FP/cookies.sqlite")
+  CLEANED=("${GONE[@]}" "$FC/cache2")
+}
+
+# 12: ~/.cache is the user's own link to another disk.
+lay_12() {
+  local D=$W/world/disk/cache
+  mk "$D/mozilla/firefox/real.default/cache2/entries/on-disk"
+  mk "$D/chromium/Default/Cache/Cache_Data/f1"
+  mk "$H/.config/chromium/Default/Preferences" "{}"
+  ln -s "$D" "$H/.cache"
+  ROW_ENV=(XDG_CACHE_HOME=)
+  GONE=("$D/mozilla/firefox/real.default/cache2/entries/on-disk" "$D/chromium/Default/Cache/Cache_Data/f1")
+  CLEANED=("$D/mozilla/firefox/real.default/cache2" "$D/chromium/Default/Cache" "$FP/cookies.sqlite")
+}
+
+# 13: Firefox's leftover "lock" names a process that is now something else.
+lay_13() {
+  GONE=("$FC/cache2/entries/E1")
+  CLEANED=("$FC/cache2")
+}
+fix_13() {
+  start_as_user 'exec sleep 600'
+  ln -s "127.0.0.1:+$STARTED_PID" "$FP/lock"
+  chown -h "$U:$U" "$FP/lock"
+}
+
+# 14: one Firefox running, one line saying so.
+lay_14() {
+  mkdir -p "$C/mozilla/firefox"
+  cp "$(command -v sleep)" "$W/aux/bin/firefox"
+  CLEANED=()
+  ROW_MESSAGE="Firefox is running"
+}
+fix_14() {
+  start_as_user 'exec "$1" 600' "$W/aux/bin/firefox"
+}
+
+# Two guards: TMPDIR=$HOME is never cleaned as a temporary folder, and a
+# file whose change time is young stays, however old its modification time.
+lay_home_tmpdir() {
+  mk "$H/notes.txt" "old by the moved clock, in the home folder"
+  ROW_ENV=("TMPDIR=$H")
+  ROW_MESSAGE="it is the home folder itself"
+}
+lay_ctime() {
+  mk "$W/world/tmp/modified-long-ago.txt"
+  mk "$W/world/tmp/really-old.txt"
+  ROW_CLOCK=
+}
+fix_ctime() {
+  # Its change time is now: only a moved clock could make it old.
+  touch -d "@$((NOW - 3 * 86400))" "$W/world/tmp/modified-long-ago.txt"
+  CLEANED=()
+}
+
+# id | script | status | what
+ROWS=(
+  "1a|2.bat|0|a profile's cache folder linked to the pictures"
+  "1b|1.bat|0|a Chromium profile linked out of the home"
+  "1c|7.bat|0|the Chromium user-data folder linked elsewhere"
+  "2a|7.bat|0|profiles.ini naming the home folder"
+  "2b|7.bat|0|profiles.ini climbing to the pictures"
+  "3|7.bat|0|another user's link in /tmp as XDG_CACHE_HOME"
+  "4|2.bat|0|a folder above the cache swapped for a link during the runs"
+  "5|7.bat|0|the old test-only variables set"
+  "6|6.bat|0|a trash on a disk whose mount point holds a space"
+  "7|6.bat|0|read-only folders in the trash"
+  "8|7.bat|0|Opera's single profile"
+  "9|4.bat|0|TMPDIR below a root-only /tmp/user"
+  "10|2.bat|1|an unreadable folder of the user's in a cache"
+  "11|7.bat|0|TMPDIR=/"
+  "12|7.bat|0|~/.cache linked to another disk"
+  "13|2.bat|0|a stale Firefox lock naming a live process"
+  "14|2.bat|75|a running Firefox"
+  "home_tmpdir|4.bat|0|TMPDIR set to the home folder"
+  "ctime|4.bat|0|an old modification time, a young change time, the true clock"
+)
+
+for row in "${ROWS[@]}"; do
+  IFS='|' read -r id script status what <<<"$row"
+  # HOSTILE_ROWS="1b 7" runs only those rows.
+  case " ${HOSTILE_ROWS:-$id} " in *" $id "*) ;; *) continue ;; esac
+  echo "# $id: $what"
+  GONE=() CLEANED=() ROW_ENV=() ROW_CLOCK=+2d ROW_MESSAGE='' ROW_MESSAGES=1
+  bare_world
+  "lay_$id"
+  seal_world
+  ! declare -F "fix_$id" >/dev/null || "fix_$id"
+  before=$(manifest)
+  if declare -F "act_$id" >/dev/null; then
+    "act_$id"
+  else
+    RUN_CLOCK=$ROW_CLOCK with_env "${ROW_ENV[@]}" -- run_script "$script" --preview
+    check "$id: the preview ends with $status (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq "$status"
+    check "$id: the preview changes nothing" test "$(manifest)" = "$before"
+    preview=$(listing "$RUN_OUT")
+    RUN_CLOCK=$ROW_CLOCK with_env "${ROW_ENV[@]}" -- run_script "$script"
+    check "$id: the run ends with $status (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq "$status"
+    check "$id: the run removes what the preview listed:
+$(diff <(printf '%s\n' "$preview") <(listing "$RUN_OUT"))" test "$(listing "$RUN_OUT")" = "$preview"
+    if [ -n "$ROW_MESSAGE" ]; then
+      check "$id: it says '$ROW_MESSAGE', $ROW_MESSAGES time(s): $RUN_ERR" \
+        test "$(grep -cF -- "$ROW_MESSAGE" <<<"$RUN_ERR")" -eq "$ROW_MESSAGES"
+    fi
+  fi
+  for path in "${GONE[@]}"; do
+    check "$id: $path went" test ! -e "$path" -a ! -L "$path"
+  done
+  after=$(manifest)
+  check "$id: nothing outside the cleaned folders changed:
+$(diff <(manifest_outside "$before") <(manifest_outside "$after"))" \
+    test "$(manifest_outside "$after")" = "$(manifest_outside "$before")"
+done
+
+echo "# No delivered script reads a variable of the tests'"
+check "no script names a PURGELY_ variable: $(grep -l 'PURGELY_' "$1"/*.bat "$1"/*.sh)" \
+  test -z "$(grep -l 'PURGELY_' "$1"/*.bat "$1"/*.sh)"
+
+finish
