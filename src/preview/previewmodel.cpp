@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 
 namespace purgely {
 
@@ -26,10 +27,22 @@ int rank(char c)
 
 bool pathLess(const QByteArray &a, const QByteArray &b)
 {
-    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (ia == a.end() || ib == b.end())
-        return ia == a.end() && ib != b.end();
-    return rank(*ia) < rank(*ib);
+    // Paths of one listing share long beginnings: skip them a word at a time.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype at = 0;
+    for (; at + 8 <= common; at += 8) {
+        quint64 wordA = 0;
+        quint64 wordB = 0;
+        std::memcpy(&wordA, a.constData() + at, 8);
+        std::memcpy(&wordB, b.constData() + at, 8);
+        if (wordA != wordB)
+            break;
+    }
+    for (; at < common; ++at) {
+        if (a[at] != b[at])
+            return rank(a[at]) < rank(b[at]);
+    }
+    return a.size() < b.size();
 }
 
 PreviewModel::PreviewModel(KeepList &keepList, QObject *parent)
@@ -45,10 +58,16 @@ void PreviewModel::add(std::vector<PreviewEntry> entries)
         std::move(entries.begin(), entries.end(), std::back_inserter(m_pending));
 }
 
-void PreviewModel::publish()
+void PreviewModel::publish(std::size_t limit)
 {
     if (m_pending.empty())
         return;
+    std::vector<PreviewEntry> later;
+    if (m_pending.size() > limit) {
+        later.assign(std::make_move_iterator(m_pending.begin() + qsizetype(limit)),
+                     std::make_move_iterator(m_pending.end()));
+        m_pending.resize(limit);
+    }
     std::stable_sort(
         m_pending.begin(), m_pending.end(),
         [](const PreviewEntry &a, const PreviewEntry &b) { return pathLess(a.path, b.path); });
@@ -58,7 +77,7 @@ void PreviewModel::publish()
     beginInsertRows({}, int(first), int(first + m_pending.size() - 1));
     for (PreviewEntry &entry : m_pending)
         m_rows.push_back({std::move(entry), Fate::Removed});
-    m_pending.clear();
+    m_pending = std::move(later);
     endInsertRows();
     if (!inOrder)
         mergeNewRows(first);

@@ -45,9 +45,9 @@ public:
 
     void add(std::vector<PreviewEntry> entries);
     bool hasPending() const { return !m_pending.empty(); }
-    // Sorts the waiting entries into the rows; rows that are selected or
-    // current stay with their entries.
-    void publish();
+    // Sorts up to limit of the waiting entries into the rows; rows that are
+    // selected or current stay with their entries.
+    void publish(std::size_t limit = std::size_t(-1));
     void clear();
 
     const Totals &totals() const { return m_totals; }

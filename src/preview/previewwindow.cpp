@@ -25,10 +25,12 @@ namespace purgely {
 
 namespace {
 
-// About one frame of a 30 Hz screen; a batch may take at most a fifth of the
-// time between batches, so that a long list never holds the window back.
+// About one frame of a 30 Hz screen; a batch may take at most a quarter of
+// the time between batches, so that a long list never holds the window back.
 constexpr int kFrameMs = 33;
-constexpr int kCostShare = 5;
+constexpr int kCostShare = 3;
+// The most entries one batch sorts into the list.
+constexpr std::size_t kBatchLimit = 10'000;
 // The script's messages kept for reading; a script gone wild cannot fill
 // the memory with them.
 constexpr qsizetype kErrorLimit = 256 * 1024;
@@ -110,7 +112,13 @@ void PreviewWindow::createControls()
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(PreviewModel::PathColumn, QHeaderView::Stretch);
-    m_list->header()->setSectionResizeMode(PreviewModel::SizeColumn, QHeaderView::ResizeToContents);
+    // Sized once for a wide size text: fitting the column to its contents
+    // would measure rows again at every batch.
+    m_list->header()->setSectionResizeMode(PreviewModel::SizeColumn, QHeaderView::Fixed);
+    m_list->header()->resizeSection(
+        PreviewModel::SizeColumn,
+        m_list->fontMetrics().horizontalAdvance(QLocale().formattedDataSize(999'900'000'000)) +
+            4 * m_list->fontMetrics().averageCharWidth());
     m_list->setAccessibleName(tr("Paths to remove"));
     m_list->setAccessibleDescription(
         tr("Ticked paths will be removed. Untick a path, with Space or a click, to keep it."));
@@ -193,17 +201,18 @@ void PreviewWindow::startScript(const QString &batchFile)
 
 bool PreviewWindow::isListing() const
 {
-    return m_process->state() != QProcess::NotRunning;
+    return m_process->state() != QProcess::NotRunning || m_exit.has_value();
 }
 
 void PreviewWindow::stopScript()
 {
-    if (!isListing())
+    m_exit.reset();
+    m_batchTimer.stop();
+    if (m_process->state() == QProcess::NotRunning)
         return;
     // Its end is no news: the window is closing or listing something else.
     const QSignalBlocker quiet(m_process);
     m_process->stop();
-    m_batchTimer.stop();
 }
 
 void PreviewWindow::readOutput()
@@ -213,12 +222,14 @@ void PreviewWindow::readOutput()
     if (entries.empty())
         return;
     m_model->add(std::move(entries));
-    if (!m_batchTimer.isActive()) {
-        // The first rows show at once; later ones in batches.
-        const qint64 costMs = m_batchCostNs / 1'000'000;
-        const bool first = m_model->rowCount() == 0;
-        m_batchTimer.start(first ? 0 : int(std::max<qint64>(kFrameMs, kCostShare * costMs)));
-    }
+    // The first rows show at once; later ones in batches.
+    if (!m_batchTimer.isActive())
+        m_batchTimer.start(m_model->rowCount() == 0 ? 0 : nextBatchMs());
+}
+
+int PreviewWindow::nextBatchMs() const
+{
+    return int(std::max<qint64>(kFrameMs, kCostShare * (m_batchCostNs / 1'000'000)));
 }
 
 void PreviewWindow::showNewRows()
@@ -228,10 +239,17 @@ void PreviewWindow::showNewRows()
         return;
     QElapsedTimer clock;
     clock.start();
-    m_model->publish();
+    m_model->publish(kBatchLimit);
     if (m_list->isVisible())
         m_list->doItemsLayout();
     m_batchCostNs = clock.nsecsElapsed();
+    // A script that prints faster than the list can take its rows is shown
+    // in several batches, with the window free between them; one that has
+    // ended is done when its last row is shown.
+    if (m_model->hasPending())
+        m_batchTimer.start(nextBatchMs());
+    else if (m_exit)
+        concludeListing();
 }
 
 void PreviewWindow::readErrors()
@@ -262,10 +280,18 @@ void PreviewWindow::finishListing(int exitCode, QProcess::ExitStatus exitStatus)
 {
     readOutput();
     readErrors();
-    showNewRows();
-    QString state = exitStatus == QProcess::CrashExit
+    m_exit = ScriptEnd{exitCode, exitStatus};
+    if (!m_model->hasPending())
+        concludeListing();
+}
+
+void PreviewWindow::concludeListing()
+{
+    const ScriptEnd end = *m_exit;
+    m_exit.reset();
+    QString state = end.status == QProcess::CrashExit
                         ? tr("The script %1 stopped before it finished.").arg(m_script)
-                        : stateAfter(exitCode);
+                        : stateAfter(end.code);
     if (!m_parser.endsCleanly() || m_parser.malformed() > 0)
         state += QLatin1Char(' ') + tr("Some of its list could not be read and is not shown.");
     endListing(state);

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <optional>
+
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -60,9 +62,12 @@ private:
     void readOutput();
     void readErrors();
     void finishListing(int exitCode, QProcess::ExitStatus exitStatus);
+    // Says how the script ended, once its last rows are shown.
+    void concludeListing();
     void failToStart(QProcess::ProcessError error);
     void endListing(const QString &state);
     void showTotals();
+    int nextBatchMs() const;
     void showKeepFailure(const QString &why);
     QString stateAfter(int exitCode) const;
     QString errorText() const;
@@ -75,6 +80,13 @@ private:
     QString m_script; // the bare file name, for messages
     QByteArray m_errors;
     bool m_errorsCut = false;
+    struct ScriptEnd
+    {
+        int code = 0;
+        QProcess::ExitStatus status = QProcess::NormalExit;
+    };
+    // Set when the script has ended and rows are still to be shown.
+    std::optional<ScriptEnd> m_exit;
     QTimer m_batchTimer;
     qint64 m_batchCostNs = 0;
 

@@ -62,6 +62,7 @@ private slots:
     void init();
     void cleanup();
     void listsInPathOrderWithTotals();
+    void aLongListIsShownWhole();
     void saysHowTheScriptEnded_data();
     void saysHowTheScriptEnded();
     void neverRunsAScriptWithoutThePreview_data();
@@ -129,6 +130,26 @@ void TestPreviewWindow::listsInPathOrderWithTotals()
     QCOMPARE(labelText(window, "lblTotal"),
              QStringLiteral("To remove: 6 entries, %1; kept: 1 entry, %2")
                  .arg(QLocale().formattedDataSize(2169), QLocale().formattedDataSize(30)));
+}
+
+void TestPreviewWindow::aLongListIsShownWhole()
+{
+    // More than one batch takes, printed faster than the list takes them:
+    // the window says it is done only once the last row shows.
+    QByteArray listing;
+    constexpr int kEntries = 25'000;
+    for (int i = kEntries; i > 0; --i)
+        listing += record("remove", 2, "/h/c/f" + QByteArray::number(i));
+    writeStandIn(item().batch(), listing);
+    PreviewWindow *window = open();
+    waitForEnd(window);
+    QCOMPARE(entryModel(window)->rowCount(), kEntries);
+    QCOMPARE(entryModel(window)->pathAt(0), QByteArray("/h/c/f1"));
+    QCOMPARE(labelText(window, "lblState"), QStringLiteral("Done."));
+    QCOMPARE(labelText(window, "lblTotal"),
+             QStringLiteral("To remove: %1, %2")
+                 .arg(QStringLiteral("%1 entries").arg(QLocale().toString(kEntries)),
+                      QLocale().formattedDataSize(2 * kEntries)));
 }
 
 void TestPreviewWindow::saysHowTheScriptEnded_data()
