@@ -2,11 +2,13 @@
 # Times the finder's search against GNU find on the same trees and prints the
 # medians, their ratio and the goals; not part of the test run.
 #
-#   scripts/bench-finder.sh [--runs N] [--no-million]
+#   scripts/bench-finder.sh [--runs N] [--trees "big wide churn"] [--no-million]
 #
 # Trees, always the same (fixed seed), built in a temporary folder:
 #   big      20,000 folders of random depth, 10 files each, ~8 % matching
 #   wide     one folder with 10,000 subfolders, 10 files each
+#   churn    one folder with 20,000 subfolders, 1 file each, touched every
+#            0.3 s while it is searched
 #   million  1,000 folders of 1,000 matching files: peak memory and scrolling
 # The finder is the real window on Xvfb with the xcb platform plugin, timed
 # from the Search click until its Results state. Each run also checks that
@@ -16,12 +18,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=5
+trees="big wide churn"
 million=yes
 while (($#)); do
   case $1 in
     --runs) runs=$2; shift 2 ;;
+    --trees) trees=$2; shift 2 ;;
     --no-million) million=no; shift ;;
-    *) echo "usage: $0 [--runs N] [--no-million]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--trees \"big wide churn\"] [--no-million]" >&2; exit 2 ;;
   esac
 done
 
@@ -32,7 +36,9 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/purgely-bench.XXXXXX")
 xvfb_pid=""
+churn_pid=""
 cleanup() {
+  [ -n "$churn_pid" ] && kill "$churn_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -65,6 +71,28 @@ now_ms() {
   echo $(($(date +%s%N) / 1000000))
 }
 
+# Touches a folder every 0.3 s until stopped: its times move, its entries do
+# not, so find and the finder must still agree.
+churn() {
+  while :; do
+    touch "$1"
+    sleep 0.3
+  done
+}
+
+start_churn() {
+  [ "$1" = churn ] || return 0
+  churn "$2" &
+  churn_pid=$!
+}
+
+stop_churn() {
+  [ -n "$churn_pid" ] || return 0
+  kill "$churn_pid" 2>/dev/null
+  wait "$churn_pid" 2>/dev/null || true
+  churn_pid=""
+}
+
 same_files() {
   LC_ALL=C sort "$1" >"$1.sorted"
   LC_ALL=C sort "$2" >"$2.sorted"
@@ -74,7 +102,7 @@ same_files() {
 TIMEFORMAT='%3R %3U %3S'
 printf '%-6s %8s %8s %10s %10s %7s %6s %12s %12s\n' tree folders matches find_ms finder_ms ratio goal \
   find_cpu_ms finder_cpu_ms
-for tree in big wide; do
+for tree in $trees; do
   root="$work/$tree"
   "$driver" make-tree "$tree" "$root"
   folders=$(find "$root" -xdev -type d | wc -l)
@@ -83,6 +111,7 @@ for tree in big wide; do
   "$driver" search "$root" >/dev/null 2>&1
   : >"$work/find.ms"; : >"$work/finder.ms"; : >"$work/find.cpu"; : >"$work/finder.cpu"
   for run in $(seq "$runs"); do
+    start_churn "$tree" "$root"
     { time find_matches "$root" >"$work/find.list"; } 2>"$work/find.time"
     read -r real user sys <"$work/find.time"
     awk -v r="$real" 'BEGIN { printf "%d\n", r * 1000 }' >>"$work/find.ms"
@@ -92,6 +121,7 @@ for tree in big wide; do
       cat "$work/finder.log" >&2
       exit 1
     }
+    stop_churn
     field search_ms <<<"$report" >>"$work/finder.ms"
     field cpu_ms <<<"$report" >>"$work/finder.cpu"
     if ! same_files "$work/find.list" "$work/finder.list"; then
@@ -103,7 +133,7 @@ for tree in big wide; do
   matches=$(wc -l <"$work/find.list")
   find_ms=$(median <"$work/find.ms")
   finder_ms=$(median <"$work/finder.ms")
-  goal=$([ "$tree" = big ] && echo 1.5 || echo 2.0)
+  goal=$([ "$tree" = big ] && echo 1.5 || echo 1.0)
   ratio=$(awk -v a="$finder_ms" -v b="$find_ms" 'BEGIN { printf "%.2f", a / b }')
   printf '%-6s %8s %8s %10s %10s %7s %6s %12s %12s\n' "$tree" "$folders" "$matches" "$find_ms" \
     "$finder_ms" "$ratio" "$goal" "$(median <"$work/find.cpu")" "$(median <"$work/finder.cpu")"

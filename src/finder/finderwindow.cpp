@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace purgely {
 
 namespace {
@@ -33,7 +35,6 @@ namespace {
 const QColor kForeColour(128, 0, 0);
 const QColor kButtonColour(192, 192, 192);
 
-// The window's mode is read from its two button captions.
 QString searchCaption()
 {
     return FinderWindow::tr("&Search");
@@ -66,7 +67,7 @@ void setBackColour(QWidget *widget, const QColor &colour)
 
 } // namespace
 
-FinderWindow::FinderWindow(AppContext &context)
+FinderWindow::FinderWindow(AppContext &context, int foundCapacity)
     : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
 {
     placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(2625, 2280, 5655, 5790));
@@ -75,7 +76,7 @@ FinderWindow::FinderWindow(AppContext &context)
     setColour(this, QPalette::WindowText, kForeColour);
 
     createCriteriaPanel();
-    createResultsPanel();
+    createResultsPanel(foundCapacity);
     createButtons();
     createInstructions();
     chainTabOrder({m_searchButton, m_exitButton, m_foundList, m_deleteButton, m_fileList,
@@ -91,6 +92,7 @@ void FinderWindow::createCriteriaPanel()
     m_criteriaBox =
         placeControl(new QLineEdit(m_criteriaPanel), "txtSearchSpec", 2100, 540, 2715, 330);
     setPointer(m_criteriaBox, Pointer::IBeam);
+    m_criteriaBox->setMaxLength(std::numeric_limits<int>::max()); // no silent cut at 32,767
     m_criteriaBox->installEventFilter(this);
     m_driveList = placeControl(new DriveList(m_criteriaPanel), "drvList", 2100, 885, 2670, 330);
     m_folderList =
@@ -100,13 +102,13 @@ void FinderWindow::createCriteriaPanel()
     m_fileList->setFolder(m_folderList->listing());
 
     connect(m_criteriaBox, &QLineEdit::textChanged, m_fileList, &FileList::setPatterns);
-    connect(m_folderList, &FolderList::currentFolderChanged, this,
+    connect(m_folderList, &FolderList::listingChanged, this,
             [this] { m_fileList->setFolder(m_folderList->listing()); });
     connect(m_folderList, &FolderList::entryOpened, this, &FinderWindow::openHighlightedFolder);
     connect(m_driveList, &DriveList::driveChanged, this, &FinderWindow::changeDrive);
 }
 
-void FinderWindow::createResultsPanel()
+void FinderWindow::createResultsPanel(int foundCapacity)
 {
     m_resultsPanel = placeControl(new QWidget(this), "Picture2", 1980, 1410, 3855, 2895);
     m_resultsPanel->setPalette(QApplication::palette());
@@ -116,8 +118,8 @@ void FinderWindow::createResultsPanel()
     m_countLabel = placeControl(new QLabel(QStringLiteral("0"), m_resultsPanel), "lblCount", 1200,
                                 120, 1095, 255);
     m_countLabel->setTextFormat(Qt::PlainText);
-    m_foundList =
-        placeControl(new FoundList(m_resultsPanel), "lstFoundFiles", 150, 465, 5350, 2370);
+    m_foundList = placeControl(new FoundList(foundCapacity, m_resultsPanel), "lstFoundFiles", 150,
+                               465, 5350, 2370);
     setColour(m_foundList, QPalette::Text, Qt::black);
     m_foundLabel->setBuddy(m_foundList);
 }
@@ -178,13 +180,14 @@ void FinderWindow::unloadWindow()
     m_context.settings.write(keys::SearchCriteria, m_criteriaBox->text());
     // A search still on the stack ends at its next look at the flag, and
     // leaves the window alone once it has.
-    m_unloaded = true;
+    if (m_state == State::Searching && m_leaving != Leaving::DestroyWhenSearched)
+        m_leaving = Leaving::Unloaded;
     m_searchActive = false;
 }
 
 void FinderWindow::closeEvent(QCloseEvent *event)
 {
-    if (!m_searching) {
+    if (m_state != State::Searching) {
         AppWindow::closeEvent(event);
         return;
     }
@@ -192,7 +195,8 @@ void FinderWindow::closeEvent(QCloseEvent *event)
     // the search has returned.
     event->ignore();
     m_searchActive = false;
-    m_unloadAfterSearch = true;
+    if (m_leaving == Leaving::No)
+        m_leaving = Leaving::WhenSearched;
 }
 
 bool FinderWindow::event(QEvent *event)
@@ -200,8 +204,8 @@ bool FinderWindow::event(QEvent *event)
     // Unloaded from elsewhere during a search (the main window's close
     // cascade runs inside the search's turn of the event loop): the window is
     // destroyed only once the search has left it.
-    if (event->type() == QEvent::DeferredDelete && m_searching) {
-        m_deleteAfterSearch = true;
+    if (event->type() == QEvent::DeferredDelete && m_state == State::Searching) {
+        m_leaving = Leaving::DestroyWhenSearched;
         return true;
     }
     return AppWindow::event(event);
@@ -214,12 +218,31 @@ bool FinderWindow::eventFilter(QObject *watched, QEvent *event)
     return AppWindow::eventFilter(watched, event);
 }
 
+void FinderWindow::showState(State state)
+{
+    m_state = state;
+    if (state == State::Idle) {
+        m_resultsPanel->hide();
+        m_criteriaPanel->show();
+    } else {
+        m_criteriaPanel->hide();
+        m_resultsPanel->show();
+    }
+    m_searchButton->setText(state == State::Results ? resetCaption() : searchCaption());
+    m_exitButton->setText(state == State::Searching ? cancelCaption() : exitCaption());
+}
+
+void FinderWindow::showCount()
+{
+    m_countLabel->setText(QStringLiteral(" %1").arg(m_foundCount));
+}
+
 void FinderWindow::search()
 {
-    if (m_searching)
+    if (m_state == State::Searching)
         return; // a click inside the search's own turn would start a second search in it
     m_deleteButton->setEnabled(true);
-    if (m_searchButton->text() == resetCaption()) {
+    if (m_state == State::Results) {
         m_deleteButton->setEnabled(false);
         resetSearch();
         m_criteriaBox->setFocus();
@@ -230,69 +253,98 @@ void FinderWindow::search()
         return; // this click only opens the folder; the next one searches it
     }
 
-    m_criteriaPanel->hide();
-    m_resultsPanel->show();
-    m_exitButton->setText(cancelCaption());
+    showState(State::Searching);
     m_fileList->setPatterns(m_criteriaBox->text());
     {
         const PaintPacer pacer(this);
-        m_searching = true;
-        searchFolderTree(m_folderList->currentFolder(), {});
-        m_searching = false;
+        runSearch();
     }
     m_foundList->showNewEntries();
-    if (m_deleteAfterSearch) {
+    const Leaving leaving = m_leaving;
+    showState(State::Results);
+    if (leaving == Leaving::DestroyWhenSearched) {
         deleteLater();
         return;
     }
-    if (m_unloaded)
+    if (leaving == Leaving::Unloaded)
         return;
 
     m_fileList->setFolder(m_folderList->listing());
-    m_searchButton->setText(resetCaption());
     m_searchButton->setFocus();
-    m_exitButton->setText(exitCaption());
     showSearchDate();
-    if (m_unloadAfterSearch)
+    if (!m_skipped.isEmpty())
+        m_context.messages.showMessage(m_skipped.message());
+    if (leaving == Leaving::WhenSearched)
         unloadSelf();
 }
 
-FinderWindow::Outcome FinderWindow::searchFolderTree(const QByteArray &searchFolder,
-                                                     const QByteArray &returnFolder)
+void FinderWindow::runSearch()
+{
+    m_searched.clear();
+    m_skipped.clear();
+    // The start folder is read afresh: the search sees it as it is now, and
+    // so do the folder and file lists.
+    const QByteArray start = m_folderList->currentFolder();
+    nativefs::OpenFolder folder;
+    auto listing = std::make_shared<FolderListing>();
+    QString error;
+    if (!nativefs::openFolder(start, &folder, listing.get(), &error)) {
+        m_skipped.add(start, error);
+        return;
+    }
+    m_searched.insert(nativefs::folderId(*listing));
+    showFolder(listing);
+    searchFolderTree(folder, listing, nullptr);
+}
+
+FinderWindow::Outcome FinderWindow::searchFolderTree(const nativefs::OpenFolder &folder,
+                                                     const Listing &listing,
+                                                     const Listing &returnTo)
 {
     m_searchActive = true;
     QCoreApplication::processEvents();
     if (!m_searchActive)
         return Outcome::Abandoned;
 
-    int remaining = m_folderList->subfolderCount();
+    // The subfolders as read when the folder was entered, once for the whole
+    // visit: folders made or removed meanwhile move nothing in this count.
+    qsizetype remaining = listing->subfolders.size();
     while (remaining > 0 && m_searchActive) {
-        const QByteArray saved = m_folderList->currentFolder();
-        QString error;
-        if (!m_folderList->setCurrentFolder(searchFolder, &error))
-            return stopSearchAt(searchFolder, error);
-        Outcome child = Outcome::Finished;
-        if (m_folderList->subfolderCount() >= 1) {
-            const QByteArray subfolder = m_folderList->subfolder(remaining - 1);
-            if (subfolder.isEmpty()) // the folder lost subfolders since it was first listed
-                return stopSearchAt(searchFolder, tr("Its subfolders changed during the search"));
-            if (!m_folderList->setCurrentFolder(subfolder, &error))
-                return stopSearchAt(subfolder, error);
-            child = searchFolderTree(m_folderList->currentFolder(), saved);
-        }
+        showFolder(listing);
+        const QByteArray &name = listing->subfolders.at(remaining - 1);
         --remaining;
-        if (child == Outcome::Abandoned)
+        nativefs::OpenFolder child;
+        auto childListing = std::make_shared<FolderListing>();
+        QString error;
+        if (!nativefs::openSubfolder(folder, *listing, name, &child, childListing.get(), &error)) {
+            // One folder that cannot be entered costs only itself; the user
+            // hears of it when the search is over. A name that is no longer
+            // a subfolder (a link or a mount now) has no reason to tell.
+            if (!error.isEmpty())
+                m_skipped.add(childListing->path, error);
+            continue;
+        }
+        // A folder moved into a part not yet searched is not searched again.
+        const FolderId id = nativefs::folderId(*childListing);
+        if (m_searched.contains(id))
+            continue;
+        m_searched.insert(id);
+        showFolder(childListing);
+        if (searchFolderTree(child, childListing, listing) == Outcome::Abandoned)
             return Outcome::Abandoned;
     }
 
     if (addFolderFiles() == Outcome::Abandoned)
         return Outcome::Abandoned;
-    if (!returnFolder.isEmpty()) {
-        QString error;
-        if (!m_folderList->setCurrentFolder(returnFolder, &error))
-            return stopSearchAt(returnFolder, error);
-    }
+    if (returnTo)
+        showFolder(returnTo);
     return Outcome::Finished;
+}
+
+void FinderWindow::showFolder(const Listing &listing)
+{
+    // The file list follows through the folder list's listingChanged().
+    m_folderList->showListing(listing);
 }
 
 FinderWindow::Outcome FinderWindow::addFolderFiles()
@@ -301,25 +353,16 @@ FinderWindow::Outcome FinderWindow::addFolderFiles()
     if (files < 1)
         return Outcome::Finished;
     const QByteArray folder = m_folderList->currentFolder();
+    m_foundIn.insert(folder, nativefs::folderId(*m_folderList->listing()));
     for (int i = 0; i < files; ++i) {
         if (!m_foundList->addEntry(childPath(folder, m_fileList->entry(i)))) {
             m_context.messages.showMessage(tr("You've filled the list box. Abandoning search..."));
             return Outcome::Abandoned;
         }
-        // The count lives in the label's text alone.
-        const int count = m_countLabel->text().trimmed().toInt();
-        m_countLabel->setText(QStringLiteral(" %1").arg(count + 1));
+        ++m_foundCount;
+        showCount();
     }
     return Outcome::Finished;
-}
-
-FinderWindow::Outcome FinderWindow::stopSearchAt(const QByteArray &folder, const QString &reason)
-{
-    // Ending the program here would throw away everything found and typed;
-    // the search ends as a Cancel does instead.
-    m_context.messages.showMessage(
-        tr("The folder \"%1\" cannot be searched: %2.").arg(displayPath(folder), reason));
-    return Outcome::Abandoned;
 }
 
 void FinderWindow::showSearchDate()
@@ -330,10 +373,10 @@ void FinderWindow::showSearchDate()
 
 void FinderWindow::exitOrCancel()
 {
-    if (m_exitButton->text() == exitCaption())
-        unloadSelf();
-    else
+    if (m_state == State::Searching)
         m_searchActive = false;
+    else
+        unloadSelf();
 }
 
 void FinderWindow::deleteSelected()
@@ -341,37 +384,64 @@ void FinderWindow::deleteSelected()
     if (m_foundList->text().isEmpty())
         return;
     const QByteArray file = m_foundList->selectedPath();
+    const int selected = m_foundList->selectedIndex();
+    const auto folder = m_foundIn.constFind(parentPath(file));
     QString error;
-    if (!nativefs::removeFile(file, &error)) {
+    const nativefs::Removal removal = folder == m_foundIn.constEnd()
+                                          ? nativefs::Removal::FolderChanged
+                                          : nativefs::removeFoundFile(file, *folder, &error);
+    switch (removal) {
+    case nativefs::Removal::Removed:
+        break;
+    case nativefs::Removal::Gone:
+        // Nothing left to delete: the entry goes as well, once the user knows.
+        tellFailure(tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), error));
+        break;
+    case nativefs::Removal::FolderChanged:
+        tellFailure(tr("The file \"%1\" was not deleted: a folder on its path was moved or "
+                       "replaced since the search.")
+                        .arg(displayPath(file)));
+        return;
+    case nativefs::Removal::Failed:
         tellFailure(tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), error));
         return;
     }
-    const int selected = m_foundList->selectedIndex();
-    if (selected >= 0)
-        m_foundList->removeAt(selected);
-    else
+    if (selected < 0) {
         QApplication::beep();
+        return;
+    }
+    m_foundList->removeAt(selected);
+    --m_foundCount;
+    showCount();
 }
 
 void FinderWindow::resetSearch()
 {
     m_foundList->clear();
+    m_foundIn.clear();
+    m_foundCount = 0;
     m_countLabel->setText(QStringLiteral("0"));
     m_searchActive = false;
-    m_resultsPanel->hide();
-    m_searchButton->setText(searchCaption());
-    m_exitButton->setText(exitCaption());
-    m_criteriaPanel->show();
+    showState(State::Idle);
     showCurrentDirectory();
     m_driveList->setDrive(driveHolding(QFile::decodeName(m_folderList->currentFolder())));
 }
 
 void FinderWindow::showCurrentDirectory()
 {
-    const QByteArray current = pathFromText(QDir::currentPath());
     QString error;
-    if (!m_folderList->setCurrentFolder(current, &error))
-        tellFailure(tr("The folder \"%1\" cannot be shown: %2.").arg(displayPath(current), error));
+    QByteArray former;
+    const QByteArray current = nativefs::workingFolder(&error, &former);
+    if (!current.isEmpty() && m_folderList->setCurrentFolder(current, &error))
+        return;
+    const QByteArray named = current.isEmpty() ? former : current;
+    tellFailure(named.isEmpty()
+                    ? tr("The working folder cannot be shown: %1.").arg(error)
+                    : tr("The folder \"%1\" cannot be shown: %2.").arg(displayPath(named), error));
+    // With nothing shown at all the window could not be used: the home
+    // folder stands in.
+    if (m_folderList->currentFolder().isEmpty())
+        m_folderList->setCurrentFolder(pathFromText(QDir::homePath()));
 }
 
 void FinderWindow::openHighlightedFolder()

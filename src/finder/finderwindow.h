@@ -1,8 +1,15 @@
 #pragma once
 
 #include "core/fs/folderlisting.h"
+#include "finder/skippedfolders.h"
 #include "framework/appwindow.h"
 #include "framework/windownames.h"
+#include "widgets/foundlist.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -13,20 +20,21 @@ struct AppContext;
 class DriveList;
 class FileList;
 class FolderList;
-class FoundList;
 
 // The temporary-file finder: the user types file patterns, picks a drive and
 // a folder, searches the whole tree below it, and deletes found files one at
-// a time. The search works through the window's own folder and file lists,
-// one folder at a time, and gives the event loop a turn per folder so that
-// the list grows on screen and Cancel is heard.
+// a time. The search walks the tree by open folders, one folder at a time,
+// shows each folder in the window's own folder and file lists as it goes, and
+// gives the event loop a turn per folder so that the list grows on screen and
+// Cancel is heard.
 class FinderWindow : public AppWindow
 {
     Q_OBJECT
 public:
     static constexpr const char *Name = WindowName::TempFinder;
 
-    explicit FinderWindow(AppContext &context);
+    // The found list holds at most foundCapacity entries.
+    explicit FinderWindow(AppContext &context, int foundCapacity = FoundList::kCapacity);
 
     // The Search button's click, also for Enter anywhere else in the window.
     void search();
@@ -41,20 +49,39 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class State
+    {
+        Idle,
+        Searching,
+        Results
+    };
+    // What is left to do for a window that was closed during a search.
+    enum class Leaving
+    {
+        No,
+        WhenSearched,       // the close box: unload once the search returned
+        Unloaded,           // unloaded from elsewhere inside the search's turn
+        DestroyWhenSearched // ... and destroyed once the search left it
+    };
     enum class Outcome
     {
         Finished,
         Abandoned
     };
+    using Listing = std::shared_ptr<const FolderListing>;
 
     void createCriteriaPanel();
-    void createResultsPanel();
+    void createResultsPanel(int foundCapacity);
     void createButtons();
     void createInstructions();
 
-    Outcome searchFolderTree(const QByteArray &searchFolder, const QByteArray &returnFolder);
+    void showState(State state);
+    void showCount();
+    void runSearch();
+    Outcome searchFolderTree(const nativefs::OpenFolder &folder, const Listing &listing,
+                             const Listing &returnTo);
     Outcome addFolderFiles();
-    Outcome stopSearchAt(const QByteArray &folder, const QString &reason);
+    void showFolder(const Listing &listing);
     void showSearchDate();
     void resetSearch();
     void showCurrentDirectory();
@@ -81,15 +108,18 @@ private:
     QPushButton *m_exitButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
 
+    State m_state = State::Idle;
     // Yes while a search may go on; Cancel and the reset set it to no.
     bool m_searchActive = false;
-    // A search is on the stack: set around the whole search, to refuse a
-    // second one and to hold off anything that would pull the window away
-    // from under it.
-    bool m_searching = false;
-    bool m_unloaded = false;
-    bool m_unloadAfterSearch = false;
-    bool m_deleteAfterSearch = false;
+    Leaving m_leaving = Leaving::No;
+    // The files found and not deleted since; shown after a leading space.
+    int m_foundCount = 0;
+    // The folders this search entered, by identity: none is searched twice.
+    QSet<FolderId> m_searched;
+    SkippedFolders m_skipped;
+    // The identity of each folder that files were found in, by its path, so
+    // that Delete removes a file from that folder and no other.
+    QHash<QByteArray, FolderId> m_foundIn;
 };
 
 } // namespace purgely

@@ -19,7 +19,6 @@ FileList::FileList(FolderCache &cache, QWidget *parent)
 
 void FileList::setPatterns(const QString &patterns)
 {
-    m_patternText = patterns;
     m_patterns = WildcardList(patterns);
     changed();
 }

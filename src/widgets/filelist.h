@@ -24,7 +24,6 @@ class FileList : public LazyListView
 public:
     explicit FileList(FolderCache &cache, QWidget *parent = nullptr);
 
-    QString patterns() const { return m_patternText; }
     void setPatterns(const QString &patterns);
 
     QByteArray folder() const;
@@ -46,7 +45,6 @@ private:
 
     FolderCache &m_cache;
     std::shared_ptr<const FolderListing> m_listing;
-    QString m_patternText;
     WildcardList m_patterns;
     mutable std::optional<QList<QByteArray>> m_matches;
     QStringListModel *m_model = nullptr;

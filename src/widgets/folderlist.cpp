@@ -46,17 +46,29 @@ QByteArray FolderList::currentFolder() const
 
 bool FolderList::setCurrentFolder(const QByteArray &path, QString *error)
 {
-    const QByteArray folder = withoutTrailingSeparator(path);
-    if (m_listing && folder == m_listing->path)
-        return true;
-    auto listing = m_cache.listing(folder, error);
+    auto listing = m_cache.listing(withoutTrailingSeparator(path), error);
     if (!listing)
         return false;
-    m_listing = std::move(listing);
-    m_highlighted = -1;
-    markStale();
-    emit currentFolderChanged();
+    replaceListing(std::move(listing));
     return true;
+}
+
+void FolderList::showListing(std::shared_ptr<const FolderListing> listing)
+{
+    replaceListing(std::move(listing));
+}
+
+void FolderList::replaceListing(std::shared_ptr<const FolderListing> listing)
+{
+    if (listing == m_listing)
+        return;
+    const bool moved = !m_listing || m_listing->path != listing->path;
+    m_listing = std::move(listing);
+    m_highlighted = -1; // a row of the old read may name another folder now
+    markStale();
+    if (moved)
+        emit currentFolderChanged();
+    emit listingChanged();
 }
 
 bool FolderList::showDrive(const QString &mountPoint, QString *error)

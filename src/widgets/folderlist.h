@@ -20,7 +20,8 @@ namespace purgely {
 //
 // Setting the current folder reads it through the shared cache and raises
 // currentFolderChanged() before it returns, so that a file list pointed at it
-// from that signal is always in step. Paths are exact bytes (nativepath.h).
+// from that signal is always in step; a folder read again under the same path
+// raises listingChanged() alone. Paths are exact bytes (nativepath.h).
 class FolderList : public LazyListView
 {
     Q_OBJECT
@@ -32,9 +33,11 @@ public:
     std::shared_ptr<const FolderListing> listing() const { return m_listing; }
 
     // Makes a folder the current one. Setting the folder that is already
-    // current changes nothing. False, with the reason, when the folder cannot
-    // be shown; the list then stays as it was.
+    // current looks at it again and shows it as it is now. False, with the
+    // reason, when the folder cannot be shown; the list then stays as it was.
     bool setCurrentFolder(const QByteArray &path, QString *error = nullptr);
+    // Shows a folder that someone else has read, as a search does on its way.
+    void showListing(std::shared_ptr<const FolderListing> listing);
     // Shows the drive mounted there: the current folder stays when it lies on
     // that drive, else the drive's top folder becomes current. False, with
     // the reason, when the drive cannot be opened (it is not ready).
@@ -52,6 +55,8 @@ public:
 
 signals:
     void currentFolderChanged();
+    // The current folder's read was replaced; also after currentFolderChanged().
+    void listingChanged();
     void entryOpened();
 
 protected:
@@ -61,6 +66,7 @@ protected:
 private:
     // The current folder and the folders above it, top first.
     QList<QByteArray> chain() const;
+    void replaceListing(std::shared_ptr<const FolderListing> listing);
     void highlightRow(const QModelIndex &index);
 
     FolderCache &m_cache;

@@ -86,7 +86,8 @@ private:
     std::vector<QByteArray> m_pending;
 };
 
-FoundList::FoundList(QWidget *parent) : QListView(parent), m_model(new FoundListModel(this))
+FoundList::FoundList(int capacity, QWidget *parent)
+    : QListView(parent), m_model(new FoundListModel(this)), m_capacity(capacity)
 {
     setModel(m_model);
     setUniformItemSizes(true);
@@ -128,8 +129,6 @@ void FoundList::showNewEntries()
 
 int FoundList::count() const
 {
-    // Whoever asks sees every entry added; the view hears of them now too.
-    m_model->publish();
     return m_model->rowCount({});
 }
 
@@ -161,7 +160,6 @@ void FoundList::clear()
 
 int FoundList::selectedIndex() const
 {
-    m_model->publish();
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }

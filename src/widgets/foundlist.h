@@ -13,25 +13,25 @@ class FoundListModel;
 // Paths are exact bytes (nativepath.h); the rows show their readable form.
 //
 // A search adds entries far faster than a screen can show them. The list
-// itself is always complete and sorted for whoever asks it, but its view
-// learns of new entries in batches, at most about as often as the screen
-// is drawn and less often when a batch costs more, so that drawing never
-// holds a search back.
+// learns of new entries in batches, at most about as often as the screen is
+// drawn and less often when a batch costs more, so that drawing never holds a
+// search back. Rows, the selection and the getters are those of the entries
+// shown; showNewEntries() brings in the rest at once.
 class FoundList : public QListView
 {
     Q_OBJECT
 public:
     static constexpr int kCapacity = 1'000'000;
 
-    explicit FoundList(QWidget *parent = nullptr);
+    explicit FoundList(int capacity = kCapacity, QWidget *parent = nullptr);
     ~FoundList() override;
 
     int capacity() const { return m_capacity; }
-    // For tests, to reach a full list with a few files.
-    void setCapacity(int capacity) { m_capacity = capacity; }
 
-    // Adds a path at its sorted place. False when the list is full.
+    // Adds a path; it takes its sorted place with the next batch. False when
+    // the list is full, counting the entries not yet shown.
     bool addEntry(QByteArray path);
+    // The entries shown.
     int count() const;
     QByteArray pathAt(int index) const;
     QString textAt(int index) const;
@@ -50,7 +50,7 @@ public:
 
 private:
     FoundListModel *m_model = nullptr;
-    int m_capacity = kCapacity;
+    int m_capacity;
     QTimer m_batchTimer;
     qint64 m_batchCostNs = 0; // of the last batch, the view's layout included
 };

@@ -7,9 +7,11 @@
 #include "widgets/folderlist.h"
 #include "widgets/foundlist.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,12 +19,29 @@
 
 namespace purgely::test {
 
+inline QByteArray pathOf(const QTemporaryDir &dir)
+{
+    return QFile::encodeName(dir.path());
+}
+
+inline bool removeTree(const QByteArray &path)
+{
+    return QDir(QFile::decodeName(path)).removeRecursively();
+}
+
 // The finder opened on stand-in services, its controls found by their names,
 // and a record of the folders its folder list visits.
 class FinderDriver
 {
 public:
-    FinderDriver() { open(); }
+    // The finder's found list holds at most that many entries.
+    explicit FinderDriver(int capacity = FoundList::kCapacity)
+    {
+        app.windows.registerWindow(QString::fromLatin1(FinderWindow::Name), [this, capacity] {
+            return new FinderWindow(app.context, capacity);
+        });
+        open();
+    }
 
     void open()
     {

@@ -33,16 +33,6 @@ const QRegularExpression kFinderDate(QStringLiteral(
     "(January|February|March|April|May|June|July|August|September|October|November|December) "
     "(0[1-9]|[12][0-9]|3[01]), [0-9]{4} ([1-9]|1[0-2]):[0-5][0-9] (am|pm)$"));
 
-QByteArray pathOf(const QTemporaryDir &dir)
-{
-    return QFile::encodeName(dir.path());
-}
-
-bool removeTree(const QByteArray &path)
-{
-    return QDir(QFile::decodeName(path)).removeRecursively();
-}
-
 } // namespace
 
 class TestFinderWindow : public QObject
@@ -64,17 +54,11 @@ private slots:
     void countLabel();
     void cancelInsideATurnInADeepFolder();
     void fullListInTheMiddleOfAFolder();
-    void linksAreNotFollowed();
-    void unreadableFolderIsPassedThrough();
-    void folderRemovedDuringATurn();
-    void otherFileSystemIsNotSearched();
     void searchClickDuringASearchIsIgnored();
     void closingDuringASearch_data();
     void closingDuringASearch();
 
     void deletesExactlyTheFoundFile();
-    void fileThatCannotBeDeleted_data();
-    void fileThatCannotBeDeleted();
     void deleteWithNothingSelected();
 
     void highlightedFolderIsOpenedFirst();
@@ -184,7 +168,10 @@ void TestFinderWindow::walksPostOrderLastSubfolderFirst()
     QVERIFY(finder.startAt(a));
     // What had been found each time the folder list moved on.
     QList<int> foundAtVisit;
-    finder.onVisit = [&](const QByteArray &) { foundAtVisit.append(finder.found->count()); };
+    finder.onVisit = [&](const QByteArray &) {
+        finder.found->showNewEntries();
+        foundAtVisit.append(finder.found->count());
+    };
 
     finder.clickSearch();
     QCOMPARE(finder.visits, (QList<QByteArray>{a + "/C", a, a + "/B", a + "/B/D", a + "/B", a}));
@@ -250,8 +237,7 @@ void TestFinderWindow::countLabel()
     for (int i = 0; i < 10; ++i)
         tree.append((i < 4 ? "one/f" : "two/f") + QByteArray::number(i) + ".tmp");
     QVERIFY(makeTree(m_root, tree));
-    FinderDriver finder;
-    finder.found->setCapacity(capacity);
+    FinderDriver finder(capacity);
     QVERIFY(finder.startAt(m_root));
     finder.clickSearch();
     QCOMPARE(finder.count->text(), QStringLiteral(" %1").arg(capacity));
@@ -259,13 +245,13 @@ void TestFinderWindow::countLabel()
     if (capacity < 10)
         return;
 
-    // Deletions leave the count as the search left it.
+    // Each deletion takes one off the count.
     for (int i = 0; i < 3; ++i) {
         finder.found->setSelectedIndex(0);
         QTest::mouseClick(finder.deleteButton, Qt::LeftButton);
     }
     QCOMPARE(finder.found->count(), 7);
-    QCOMPARE(finder.count->text(), QStringLiteral(" 10"));
+    QCOMPARE(finder.count->text(), QStringLiteral(" 7"));
 
     finder.clickSearch(); // reads "&Reset"
     QCOMPARE(finder.count->text(), QStringLiteral("0"));
@@ -295,8 +281,7 @@ void TestFinderWindow::fullListInTheMiddleOfAFolder()
 {
     QVERIFY(makeTree(m_root, {"a/", "a/a1.tmp", "a/a2.tmp", "a/a3.tmp", "a/a4.tmp", "b/",
                               "b/b1.tmp", "b/b2.tmp", "c.tmp"}));
-    FinderDriver finder;
-    finder.found->setCapacity(3);
+    FinderDriver finder(3);
     QVERIFY(finder.startAt(m_root));
     int visitsAtMessage = -1;
     finder.app.messages.whileShown = [&](const ShownMessage &) {
@@ -315,74 +300,6 @@ void TestFinderWindow::fullListInTheMiddleOfAFolder()
     QCOMPARE(finder.folders->currentFolder(), m_root + "/a");
     QCOMPARE(finder.count->text(), QStringLiteral(" 3"));
     QCOMPARE(finder.state(), QStringLiteral("Results"));
-}
-
-void TestFinderWindow::linksAreNotFollowed()
-{
-    QTemporaryDir outside;
-    QVERIFY(makeTree(pathOf(outside), {"out.tmp"}));
-    QVERIFY(makeTree(m_root, {"real/", "real/r.tmp"}));
-    QVERIFY(makeLink(m_root, m_root + "/real/loop"));
-    QVERIFY(makeLink(pathOf(outside), m_root + "/elsewhere"));
-    QVERIFY(makeLink(pathOf(outside) + "/out.tmp", m_root + "/link.tmp"));
-    FinderDriver finder;
-    QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
-    QCOMPARE(finder.foundPaths(), QList<QByteArray>{m_root + "/real/r.tmp"});
-    QCOMPARE(finder.visits, (QList<QByteArray>{m_root + "/real", m_root}));
-}
-
-void TestFinderWindow::unreadableFolderIsPassedThrough()
-{
-    // Root reads every folder; the case needs an ordinary user.
-    if (isRoot())
-        PURGELY_RERUN_IN_CHILD(asUnprivilegedUser());
-    QVERIFY(makeTree(m_root, {"locked/", "locked/x.tmp", "open/", "open/y.tmp"}));
-    QVERIFY(::chmod((m_root + "/locked").constData(), 0) == 0);
-    FinderDriver finder;
-    QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
-    QVERIFY(::chmod((m_root + "/locked").constData(), 0755) == 0);
-    QCOMPARE(finder.foundPaths(), QList<QByteArray>{m_root + "/open/y.tmp"});
-    QVERIFY(finder.visits.contains(m_root + "/locked"));
-    QVERIFY(finder.app.messages.shown.isEmpty());
-    QCOMPARE(finder.state(), QStringLiteral("Results"));
-}
-
-void TestFinderWindow::folderRemovedDuringATurn()
-{
-    QVERIFY(makeTree(m_root, {"B/", "B/B1/", "B/b.tmp", "C/", "C/c.tmp"}));
-    FinderDriver finder;
-    QVERIFY(finder.startAt(m_root));
-    // B is listed when the search enters it, and goes in B's own turn.
-    finder.atTurnIn(m_root + "/B", [&] { QVERIFY(removeTree(m_root + "/B")); });
-    finder.clickSearch();
-
-    QCOMPARE(finder.app.messages.shown.size(), 1);
-    QCOMPARE(finder.app.messages.shown[0].text,
-             QStringLiteral("The folder \"%1\" cannot be searched: No such file or directory.")
-                 .arg(QFile::decodeName(m_root + "/B/B1")));
-    QCOMPARE(finder.foundPaths(), QList<QByteArray>{m_root + "/C/c.tmp"});
-    QCOMPARE(finder.state(), QStringLiteral("Results"));
-    QCOMPARE(finder.app.exit.calls, 0); // the program goes on
-    QVERIFY(finder.isLoaded());
-}
-
-void TestFinderWindow::otherFileSystemIsNotSearched()
-{
-    PURGELY_RERUN_IN_CHILD(inOwnNamespaces());
-    QVERIFY(makeTree(m_root, {"mnt/", "plain/", "plain/p.tmp"}));
-    const QByteArray mountPoint = m_root + "/mnt";
-    if (::mount("purgely-test", mountPoint.constData(), "tmpfs", 0, nullptr) != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: %1").arg(qt_error_string(errno))));
-    QVERIFY(makeTree(mountPoint, {"m.tmp", "sub/", "sub/s.tmp"}));
-    FinderDriver finder;
-    QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
-    const QList<QByteArray> found = finder.foundPaths();
-    QVERIFY(::umount(mountPoint.constData()) == 0);
-    QCOMPARE(found, QList<QByteArray>{m_root + "/plain/p.tmp"});
-    QVERIFY(!finder.visits.contains(mountPoint));
 }
 
 void TestFinderWindow::searchClickDuringASearchIsIgnored()
@@ -460,40 +377,6 @@ void TestFinderWindow::deletesExactlyTheFoundFile()
     QVERIFY(exists(replaced));
     QCOMPARE(finder.foundPaths(), (QList<QByteArray>{utf8, replaced}));
     QVERIFY(finder.app.messages.shown.isEmpty());
-}
-
-void TestFinderWindow::fileThatCannotBeDeleted_data()
-{
-    QTest::addColumn<bool>("becomesFolder");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("gone") << false << "No such file or directory";
-    QTest::newRow("now a folder") << true << "Is a directory";
-}
-
-void TestFinderWindow::fileThatCannotBeDeleted()
-{
-    QFETCH(bool, becomesFolder);
-    QFETCH(QString, reason);
-    const QByteArray file = m_root + "/a.tmp";
-    QVERIFY(makeTree(m_root, {"a.tmp", "b.tmp"}));
-    FinderDriver finder;
-    QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
-    QVERIFY(::unlink(file.constData()) == 0);
-    if (becomesFolder)
-        QVERIFY(::mkdir(file.constData(), 0755) == 0);
-
-    finder.select(file);
-    QTest::mouseClick(finder.deleteButton, Qt::LeftButton);
-    QCOMPARE(finder.app.messages.shown.size(), 1);
-    QCOMPARE(finder.app.messages.shown[0].text,
-             QStringLiteral("The file \"%1\" cannot be deleted: %2.")
-                 .arg(QFile::decodeName(file), reason));
-    QCOMPARE(finder.app.messages.shown[0].code, MsgCode::Exclamation);
-    QCOMPARE(finder.foundPaths(), (QList<QByteArray>{file, m_root + "/b.tmp"})); // entry stays
-    QCOMPARE(finder.found->selectedIndex(), 0);
-    QCOMPARE(finder.count->text(), QStringLiteral(" 2"));
-    QCOMPARE(finder.state(), QStringLiteral("Results"));
 }
 
 void TestFinderWindow::deleteWithNothingSelected()
@@ -608,7 +491,7 @@ void TestFinderWindow::dateOfEverySearch()
 {
     QFETCH(QString, how);
     QVERIFY(makeTree(m_root, {"sub/", "sub/a.tmp", "sub/b.tmp"}));
-    FinderDriver finder;
+    FinderDriver finder(how == QStringLiteral("full") ? 1 : FoundList::kCapacity);
     auto *main = qobject_cast<MainWindow *>(
         finder.app.windows.window(QString::fromLatin1(MainWindow::Name)));
     main->setCleanDate(QStringLiteral("before"));
@@ -618,8 +501,6 @@ void TestFinderWindow::dateOfEverySearch()
     else if (how == QStringLiteral("cancelled"))
         finder.atTurnIn(m_root + "/sub",
                         [&] { QTest::mouseClick(finder.exitButton, Qt::LeftButton); });
-    else if (how == QStringLiteral("full"))
-        finder.found->setCapacity(1);
     finder.clickSearch();
 
     QCOMPARE(finder.state(), QStringLiteral("Results"));

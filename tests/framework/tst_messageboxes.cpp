@@ -23,6 +23,9 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QList<QMessageBox::StandardButton> buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QRect frame;           // the box on the screen
+    QRect buttonsOnScreen; // its buttons, in screen coordinates
+    QRect screen;          // the screen's available room
 };
 
 // Shows a message through the real implementation; once the box is open,
@@ -45,6 +48,10 @@ MsgAnswer showAndAnswer(const QString &text, MsgCode code, const QString &title,
             seen.buttons.append(box->standardButton(button));
         if (box->defaultButton())
             seen.defaultButton = box->standardButton(box->defaultButton());
+        seen.frame = box->frameGeometry();
+        seen.screen = box->screen()->availableGeometry();
+        for (QAbstractButton *button : box->buttons())
+            seen.buttonsOnScreen |= QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
         QAbstractButton *target = press == QMessageBox::NoButton
                                       ? static_cast<QAbstractButton *>(box->defaultButton())
                                       : box->button(press);
@@ -66,6 +73,8 @@ class TestMessageBoxes : public QObject
 private slots:
     void boxFollowsItsCode_data();
     void boxFollowsItsCode();
+    void longTextFitsOnTheScreen_data();
+    void longTextFitsOnTheScreen();
 };
 
 void TestMessageBoxes::boxFollowsItsCode_data()
@@ -128,6 +137,49 @@ void TestMessageBoxes::boxFollowsItsCode()
         QCOMPARE(seen.defaultButton, QMessageBox::Yes);
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.format, Qt::PlainText);
+}
+
+void TestMessageBoxes::longTextFitsOnTheScreen_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("paragraphs");
+
+    const QString head = QStringLiteral("/home/start-of-the-path/");
+    const QString tail = QStringLiteral("/end-of-the-path.tmp");
+    // No space to wrap at: one word far wider than the screen.
+    QTest::newRow("4,000 characters without a space")
+        << head + QString(4000, QLatin1Char('x')) + tail << 1;
+    // Spaces to wrap at everywhere: hundreds of lines if wrapped whole.
+    QTest::newRow("4,000 characters with spaces")
+        << head + QStringLiteral("a folder ").repeated(450) + tail << 1;
+    QTest::newRow("many paragraphs") << head + tail << 300;
+}
+
+void TestMessageBoxes::longTextFitsOnTheScreen()
+{
+    QFETCH(QString, path);
+    QFETCH(int, paragraphs);
+    QStringList lines;
+    for (int i = 0; i < paragraphs; ++i)
+        lines.append(
+            QStringLiteral("The file \"%1\" cannot be deleted: Permission denied.").arg(path));
+    SeenBox seen;
+    QCOMPARE(showAndAnswer(lines.join(QLatin1Char('\n')), MsgCode::Exclamation, {}, QMessageBox::Ok,
+                           seen),
+             MsgAnswer::Ok);
+
+    QVERIFY2(seen.screen.contains(seen.frame),
+             qPrintable(QStringLiteral("box %1x%2 on a screen of %3x%4")
+                            .arg(seen.frame.width())
+                            .arg(seen.frame.height())
+                            .arg(seen.screen.width())
+                            .arg(seen.screen.height())));
+    QVERIFY(seen.screen.contains(seen.buttonsOnScreen));
+    // The path keeps its two ends, the reason stays, the middle gives way.
+    QVERIFY(seen.text.startsWith(QStringLiteral("The file \"/home/start-of")));
+    QVERIFY2(seen.text.contains(QStringLiteral("path.tmp\" cannot be deleted: Permission denied.")),
+             qPrintable(seen.text.left(300)));
+    QVERIFY(seen.text.contains(QChar(0x2026)));
 }
 
 PURGELY_TEST_MAIN(TestMessageBoxes)

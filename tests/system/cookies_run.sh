@@ -33,6 +33,9 @@ mkdir -p "$HOME_DIR" "$FIREFOX" "$CHROMIUM/Network" "$SYS_TMP/runtime"
 printf '[Profile0]\nName=default-esr\nIsRelative=1\nPath=abcd1234.default-esr\nDefault=1\n' \
   >"$CONFIG/mozilla/firefox/profiles.ini"
 echo "the bookmarks and history" >"$FIREFOX/places.sqlite"
+# What makes each folder a profile that the scripts will touch.
+echo 'user_pref("browser.startup.page", 1);' >"$FIREFOX/prefs.js"
+echo '{}' >"$CHROMIUM/Preferences"
 echo "cookies" >"$FIREFOX/cookies.sqlite"
 echo "cookies" >"$FIREFOX/cookies.sqlite-wal"
 echo '{"roots":{"bookmark_bar":{"name":"kept"}}}' >"$CHROMIUM/Bookmarks"

@@ -1,3 +1,4 @@
+#include "core/fs/nativepath.h"
 #include "support/filetree.h"
 #include "support/testmain.h"
 #include "widgets/folderlist.h"
@@ -36,6 +37,8 @@ private slots:
     void init();
     void startsOnTheCurrentFolder();
     void listsSubfoldersAsFullPaths();
+    void rootStaysTheRoot();
+    void showsAFolderAsItIsNow();
     void changeIsRaisedOncePerNewFolder();
     void failureLeavesTheListAsItWas();
     void highlightedEntry();
@@ -72,6 +75,36 @@ void TestFolderList::listsSubfoldersAsFullPaths()
     QCOMPARE(subfolders(list), (QList<QByteArray>{m_root + "/A", m_root + "/b", m_root + "/c"}));
     QCOMPARE(list.subfolder(3), QByteArray());
     QCOMPARE(list.subfolder(-1), QByteArray());
+}
+
+void TestFolderList::rootStaysTheRoot()
+{
+    FolderCache cache;
+    FolderList list(cache);
+    QVERIFY(list.setCurrentFolder("/"));
+    QCOMPARE(list.currentFolder(), QByteArray("/"));
+    QVERIFY(list.subfolderCount() > 0);
+    const QByteArray first = list.subfolder(0);
+    QVERIFY2(first.startsWith('/') && !first.startsWith("//") && first.count('/') == 1, first);
+    QCOMPARE(list.highlightedEntry(), QByteArray("/"));
+    QVERIFY(list.setCurrentFolder(first));
+    QCOMPARE(parentPath(list.currentFolder()), QByteArray("/"));
+}
+
+void TestFolderList::showsAFolderAsItIsNow()
+{
+    FolderCache cache;
+    FolderList list(cache);
+    QVERIFY(list.setCurrentFolder(m_root));
+    QSignalSpy moved(&list, &FolderList::currentFolderChanged);
+    QSignalSpy reread(&list, &FolderList::listingChanged);
+    QVERIFY(makeTree(m_root, {"new/"}));
+    // Setting the same folder again looks at it again.
+    QVERIFY(list.setCurrentFolder(m_root));
+    QCOMPARE(subfolders(list),
+             (QList<QByteArray>{m_root + "/A", m_root + "/b", m_root + "/c", m_root + "/new"}));
+    QCOMPARE(moved.size(), 0); // the same folder: no move
+    QCOMPARE(reread.size(), 1);
 }
 
 void TestFolderList::changeIsRaisedOncePerNewFolder()

@@ -34,6 +34,7 @@ void TestFoundList::keepsEntriesSorted()
     FoundList list;
     for (const QByteArray path : {"/t/b.tmp", "/t/C.tmp", "/t/a.tmp", "/s/z.old", "/t/caf\xE9.tmp"})
         QVERIFY(list.addEntry(path));
+    list.showNewEntries();
     QCOMPARE(texts(list),
              (QStringList{"/s/z.old", "/t/a.tmp", "/t/b.tmp", "/t/C.tmp", "/t/caf\\xE9.tmp"}));
     QCOMPARE(list.pathAt(4), QByteArray("/t/caf\xE9.tmp"));
@@ -42,13 +43,13 @@ void TestFoundList::keepsEntriesSorted()
 
 void TestFoundList::refusesEntriesWhenFull()
 {
-    FoundList list;
-    QCOMPARE(list.capacity(), 1'000'000);
-    list.setCapacity(3);
+    QCOMPARE(FoundList().capacity(), 1'000'000);
+    FoundList list(3);
     QVERIFY(list.addEntry("/c"));
     QVERIFY(list.addEntry("/a"));
     QVERIFY(list.addEntry("/b"));
-    QVERIFY(!list.addEntry("/d"));
+    QVERIFY(!list.addEntry("/d")); // entries not yet shown count too
+    list.showNewEntries();
     QCOMPARE(texts(list), (QStringList{"/a", "/b", "/c"}));
     list.removeAt(0);
     QVERIFY(list.addEntry("/d")); // room again
@@ -61,6 +62,7 @@ void TestFoundList::selectionAndRemoval()
     FoundList list;
     for (const QByteArray path : {"/a", "/b", "/c"})
         list.addEntry(path);
+    list.showNewEntries();
     QCOMPARE(list.selectedIndex(), -1);
     QCOMPARE(list.text(), QString());
     list.setSelectedIndex(1);
@@ -82,6 +84,10 @@ void TestFoundList::viewLearnsOfEntriesInBatches()
     QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
     for (int i = 0; i < 500; ++i)
         list.addEntry("/f" + QByteArray::number(i));
+    // Asking changes nothing: the getters speak of what is shown.
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(list.selectedIndex(), -1);
+    QCOMPARE(list.pathAt(0), QByteArray());
     QCOMPARE(model->rowCount(), 0);       // the view has not heard yet...
     QTRY_COMPARE(model->rowCount(), 500); // ...until the batch lands, all at once
     QCOMPARE(laidOut.size(), 1);
@@ -92,10 +98,12 @@ void TestFoundList::selectionFollowsItsEntryThroughABatch()
 {
     FoundList list;
     list.addEntry("/m");
+    list.showNewEntries();
     list.setSelectedIndex(0);
     list.addEntry("/a");
     list.addEntry("/b");
     list.addEntry("/z");
+    list.showNewEntries();
     QCOMPARE(list.selectedIndex(), 2);
     QCOMPARE(list.text(), QStringLiteral("/m"));
 }

@@ -1,6 +1,6 @@
 // Measures the finder on a tree of folders, for scripts/bench-finder.sh.
 //
-//   finderbench make-tree big|wide|million FOLDER
+//   finderbench make-tree big|wide|churn|million FOLDER
 //       builds one of the benchmark trees, always the same for a kind
 //   finderbench search FOLDER [--list FILE] [--scroll]
 //       opens the real main window and finder on the display Qt is given,
@@ -21,6 +21,7 @@
 #include "platform/launcher.h"
 #include "platform/programexit.h"
 #include "platform/sound.h"
+#include "platform/systeminfo.h"
 #include "widgets/foundlist.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ namespace {
 class AnsweringMessages final : public MessageBoxes
 {
 public:
-    int showMessage(const QString &text, int, const QString &) override
+    MsgAnswer showMessage(const QString &text, MsgCode, const QString &) override
     {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return MsgAnswer::Ok;
@@ -134,6 +135,16 @@ int makeTree(const QByteArray &kind, const QByteArray &root)
         }
         return 0;
     }
+    if (kind == "churn") {
+        // One folder of 20,000 subfolders, each with one file, half of them
+        // matching; the benchmark changes the folder while it is searched.
+        for (int i = 0; i < 20000; ++i) {
+            const QByteArray folder = root + "/c" + QByteArray::number(i);
+            if (!makeFolder(folder) || !makeFile(folder + (i % 2 ? "/f.tmp" : "/f.txt")))
+                return 1;
+        }
+        return 0;
+    }
     if (kind == "million") {
         for (int i = 0; i < 1000; ++i) {
             const QByteArray folder = root + "/m" + QByteArray::number(i);
@@ -205,8 +216,9 @@ int search(const QString &root, const QStringList &options)
     NoExit exit;
     ProcessLauncher launcher;
     Silence sound;
+    OsSystemInfo system;
     WindowRegistry windows;
-    AppContext context{windows, settings, messages, exit, launcher, sound};
+    AppContext context{windows, settings, messages, exit, launcher, sound, system};
     registerWindows(context);
 
     windows.show(QString::fromLatin1(WindowName::Main));
@@ -260,7 +272,7 @@ int main(int argc, char *argv[])
     if (argc >= 4 && QByteArray(argv[1]) == "make-tree")
         return makeTree(argv[2], argv[3]);
     if (argc < 3 || QByteArray(argv[1]) != "search") {
-        std::fprintf(stderr, "usage: finderbench make-tree big|wide|million FOLDER\n"
+        std::fprintf(stderr, "usage: finderbench make-tree big|wide|churn|million FOLDER\n"
                              "       finderbench search FOLDER [--list FILE] [--scroll]\n");
         return 2;
     }

@@ -22,25 +22,88 @@ struct FolderStamp
     bool operator==(const FolderStamp &) const = default;
 };
 
+// Which folder a folder is, whatever its path: the same device and inode are
+// the same folder for as long as it exists.
+struct FolderId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool operator==(const FolderId &) const = default;
+};
+
+inline size_t qHash(const FolderId &id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.device, id.inode);
+}
+
 // One read of a folder: its subfolders and its files, each by its bare name
 // as the file system gave it.
 //
 // Names that begin with a dot are hidden and left out. A subfolder is a real
 // folder on the same file system as this one: a link to a folder is not one,
 // so a walk through subfolders never loops and never leaves the tree, and a
-// folder where another file system is mounted is not one, so a walk stays on
-// the file system it started on. Files are regular files only. A folder the
-// user may not read has no subfolders and no files.
+// folder where something is mounted is not one (another file system, or a
+// bind mount of this one), so a walk stays on the mount it started on. Files
+// are regular files only. A folder the user may not read has no subfolders
+// and no files.
 struct FolderListing
 {
     QByteArray path;
     FolderStamp stamp;
+    quint64 mountId = 0;          // where the system tells it; else 0 throughout
     QList<QByteArray> subfolders; // in compareNames() order
     QList<QByteArray> files;      // in the order read
 };
 
 // The operating system's side of folders and files.
 namespace nativefs {
+
+// A folder held open, so that its subfolders are reached by name from it and
+// never through a path that may have changed above it since. Depth then has
+// no limit from the length of a path. Closes itself.
+class OpenFolder
+{
+public:
+    OpenFolder() = default;
+    ~OpenFolder();
+    OpenFolder(OpenFolder &&other) noexcept;
+    OpenFolder &operator=(OpenFolder &&other) noexcept;
+    OpenFolder(const OpenFolder &) = delete;
+    OpenFolder &operator=(const OpenFolder &) = delete;
+
+    bool isOpen() const;
+
+private:
+    friend bool openFolder(const QByteArray &, OpenFolder *, FolderListing *, QString *);
+    friend bool openSubfolder(const OpenFolder &, const FolderListing &, const QByteArray &,
+                              OpenFolder *, FolderListing *, QString *);
+    void close();
+#ifdef Q_OS_WIN
+    QByteArray m_path;
+#else
+    int m_descriptor = -1;
+#endif
+};
+
+// Opens a folder by its path and reads it. False, with the reason, as for
+// readFolder(). A folder the user may not read is read as empty and is left
+// closed: it has no subfolders to open.
+bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing, QString *error);
+
+// Opens a subfolder of an open folder by its bare name, never through a link,
+// and reads it, as openFolder() does. False, with the reason, when it cannot
+// be opened or read; a name that is no longer a subfolder of this folder (a
+// link now, or a mount) fails with ENOTDIR's reason.
+bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
+                   const QByteArray &name, OpenFolder *folder, FolderListing *listing,
+                   QString *error);
+
+// The folder's identity as its read found it.
+inline FolderId folderId(const FolderListing &listing)
+{
+    return {listing.stamp.device, listing.stamp.inode};
+}
 
 // The stamp of a folder (a link to a folder counts as the folder). False,
 // with the reason, when the path is missing or is not a folder.
@@ -53,15 +116,31 @@ bool readFolder(const QByteArray &path, FolderListing *listing, QString *error);
 // The top folder of the file system that holds the path: where it is mounted.
 QByteArray fileSystemRoot(const QByteArray &path);
 
-// Removes exactly the file of that name; never a folder, never another name.
-bool removeFile(const QByteArray &path, QString *error);
+// How a removal went.
+enum class Removal
+{
+    Removed,
+    Gone,          // no file of that name any more
+    FolderChanged, // a folder on the way is a link now, or another folder
+    Failed         // anything else, with the reason
+};
+
+// Removes exactly the file found under that path in the folder of that
+// identity: the path is opened one folder at a time without following a
+// link, the last folder must still be that folder, and only then is the name
+// removed from it. Never a folder, never another name, never a file
+// elsewhere.
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString *error);
+
+// The program's working folder. Empty, with the reason, when it cannot be
+// named (it was removed); *formerPath then holds the name it had, when known.
+QByteArray workingFolder(QString *error, QByteArray *formerPath = nullptr);
 
 } // namespace nativefs
 
 // Keeps the folders read lately, so that a folder asked for again is not
-// read again unless it has changed. A walk through a tree asks for a parent
-// once for every child it enters; with the cache each folder is read once and
-// only its stamp is looked at afterwards.
+// read again unless it has changed: moving up and down the folder list costs
+// a look at a stamp for each folder already seen.
 class FolderCache
 {
 public:

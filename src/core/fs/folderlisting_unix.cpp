@@ -1,4 +1,5 @@
 #include "core/fs/folderlisting.h"
+#include "core/fs/folderlisting_unix_p.h"
 #include "core/fs/nativepath.h"
 
 #include <QtGlobal>
@@ -8,25 +9,87 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 
 namespace purgely::nativefs {
 
 namespace {
+
+#if defined(__linux__) && defined(STATX_MNT_ID)
+constexpr bool kHasStatx = true;
+#else
+constexpr bool kHasStatx = false;
+#endif
 
 QString reasonFor(int error)
 {
     return qt_error_string(error);
 }
 
-FolderStamp stampOf(const struct stat &status)
+// Gives the reason for a failure; always false.
+bool fail(QString *error, int code)
 {
+    if (error)
+        *error = reasonFor(code);
+    return false;
+}
+
+qint64 nanoseconds(qint64 seconds, qint64 fraction)
+{
+    return seconds * 1'000'000'000 + fraction;
+}
+
+// One status read, with the mount it lies under where the system tells it.
+struct Status
+{
+    mode_t mode = 0;
     FolderStamp stamp;
-    stamp.device = quint64(status.st_dev);
-    stamp.inode = quint64(status.st_ino);
-    stamp.modifiedNs = qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-    stamp.changedNs = qint64(status.st_ctim.tv_sec) * 1'000'000'000 + status.st_ctim.tv_nsec;
-    return stamp;
+    FolderPlace place;
+};
+
+bool readStatus(int folder, const char *name, int flags, Status *status)
+{
+#if defined(__linux__) && defined(STATX_MNT_ID)
+    struct statx read = {};
+    if (::statx(folder, name, flags | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_INO | STATX_MTIME | STATX_CTIME | STATX_MNT_ID, &read) != 0)
+        return false;
+    status->mode = read.stx_mode;
+    status->stamp.device = quint64(makedev(read.stx_dev_major, read.stx_dev_minor));
+    status->stamp.inode = read.stx_ino;
+    status->stamp.modifiedNs = nanoseconds(read.stx_mtime.tv_sec, read.stx_mtime.tv_nsec);
+    status->stamp.changedNs = nanoseconds(read.stx_ctime.tv_sec, read.stx_ctime.tv_nsec);
+    status->place = {status->stamp.device, (read.stx_mask & STATX_MNT_ID) ? read.stx_mnt_id : 0};
+    return true;
+#else
+    struct stat read = {};
+    if (::fstatat(folder, name, &read, flags) != 0)
+        return false;
+    status->mode = read.st_mode;
+    status->stamp.device = quint64(read.st_dev);
+    status->stamp.inode = quint64(read.st_ino);
+    status->stamp.modifiedNs = nanoseconds(read.st_mtim.tv_sec, read.st_mtim.tv_nsec);
+    status->stamp.changedNs = nanoseconds(read.st_ctim.tv_sec, read.st_ctim.tv_nsec);
+    status->place = {status->stamp.device, 0};
+    return true;
+#endif
+}
+
+bool readOwnStatus(int folder, Status *status)
+{
+    if constexpr (kHasStatx)
+        return readStatus(folder, "", AT_EMPTY_PATH, status);
+    struct stat read = {};
+    if (::fstat(folder, &read) != 0)
+        return false;
+    status->mode = read.st_mode;
+    status->stamp = {quint64(read.st_dev), quint64(read.st_ino),
+                     nanoseconds(read.st_mtim.tv_sec, read.st_mtim.tv_nsec),
+                     nanoseconds(read.st_ctim.tv_sec, read.st_ctim.tv_nsec)};
+    status->place = {status->stamp.device, 0};
+    return true;
 }
 
 bool isHidden(const char *name)
@@ -75,73 +138,190 @@ template <class Visit> bool forEachEntry(int folder, Visit visit)
 #endif
 }
 
-// Sorts one entry into subfolders and files. The type the folder records
-// saves a status read for files; a folder needs one, to see whether another
-// file system is mounted on it.
-void sortEntry(int folder, const char *name, unsigned char type, dev_t device,
-               FolderListing *listing)
+// Reads an open folder into the listing; its path is set already.
+bool readOpenFolder(int folder, FolderListing *listing, QString *error)
 {
-    struct stat status = {};
-    if (type == DT_DIR || type == DT_UNKNOWN) {
-        if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            return; // gone meanwhile, or not searchable: nothing to offer
-        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : DT_UNKNOWN;
-    }
-    if (type == DT_DIR) {
-        if (status.st_dev == device)
+    Status own;
+    if (!readOwnStatus(folder, &own))
+        return fail(error, errno);
+    listing->stamp = own.stamp;
+    listing->mountId = own.place.mountId;
+    const bool read = forEachEntry(folder, [&](const char *name, unsigned char type) {
+        if (isHidden(name))
+            return;
+        switch (classifyEntry(folder, name, type, own.place)) {
+        case EntryKind::Subfolder:
             listing->subfolders.append(QByteArray(name));
-    } else if (type == DT_REG) {
-        listing->files.append(QByteArray(name));
-    }
+            break;
+        case EntryKind::File:
+            listing->files.append(QByteArray(name));
+            break;
+        case EntryKind::Other:
+            break;
+        }
+    });
+    if (!read)
+        return fail(error, errno);
+    std::sort(listing->subfolders.begin(), listing->subfolders.end(),
+              [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
+    return true;
 }
 
-// Gives the reason for a failure; always false.
-bool fail(QString *error, int code)
+// The listing of a folder the user may not read: its stamp, nothing in it.
+void readUnreadable(const Status &status, FolderListing *listing)
 {
-    if (error)
-        *error = reasonFor(code);
-    return false;
+    listing->stamp = status.stamp;
+    listing->mountId = status.place.mountId;
 }
+
+FolderPlace placeOfListing(const FolderListing &listing)
+{
+    return {listing.stamp.device, listing.mountId};
+}
+
+#ifdef O_PATH
+constexpr int kPassThrough = O_PATH;
+#else
+constexpr int kPassThrough = O_RDONLY;
+#endif
 
 } // namespace
 
+bool placeOf(int folder, FolderPlace *place)
+{
+    Status status;
+    if (!readOwnStatus(folder, &status))
+        return false;
+    *place = status.place;
+    return true;
+}
+
+EntryKind classifyEntry(int folder, const char *name, unsigned char type, const FolderPlace &place)
+{
+    // The type the folder records saves a status read for files; a folder
+    // needs one, to see whether something is mounted on it.
+    if (type == DT_REG)
+        return EntryKind::File;
+    if (type != DT_DIR && type != DT_UNKNOWN)
+        return EntryKind::Other;
+    Status status;
+    // Never through a link: a link to "." would make a folder its own child.
+    if (!readStatus(folder, name, AT_SYMLINK_NOFOLLOW, &status))
+        return EntryKind::Other; // gone meanwhile, or not searchable: nothing to offer
+    if (S_ISREG(status.mode))
+        return EntryKind::File;
+    if (S_ISDIR(status.mode) && status.place == place)
+        return EntryKind::Subfolder;
+    return EntryKind::Other;
+}
+
+OpenFolder::~OpenFolder()
+{
+    close();
+}
+
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1))
+{
+}
+
+OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+    }
+    return *this;
+}
+
+bool OpenFolder::isOpen() const
+{
+    return m_descriptor >= 0;
+}
+
+void OpenFolder::close()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+}
+
+bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing, QString *error)
+{
+    listing->path = path;
+    OpenFolder opened;
+    opened.m_descriptor = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!opened.isOpen()) {
+        const int code = errno;
+        Status status;
+        // A folder the user may not read is shown empty, not as a failure.
+        if (code == EACCES && readStatus(AT_FDCWD, path.constData(), 0, &status) &&
+            S_ISDIR(status.mode)) {
+            readUnreadable(status, listing);
+            *folder = OpenFolder();
+            return true;
+        }
+        return fail(error, code);
+    }
+    if (!readOpenFolder(opened.m_descriptor, listing, error))
+        return false;
+    *folder = std::move(opened);
+    return true;
+}
+
+bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
+                   const QByteArray &name, OpenFolder *folder, FolderListing *listing,
+                   QString *error)
+{
+    listing->path = childPath(parentListing.path, name);
+    if (error)
+        error->clear();
+    if (!parent.isOpen())
+        return fail(error, EBADF);
+    OpenFolder opened;
+    opened.m_descriptor = ::openat(parent.m_descriptor, name.constData(),
+                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (!opened.isOpen()) {
+        const int code = errno;
+        Status status;
+        if (code == EACCES &&
+            readStatus(parent.m_descriptor, name.constData(), AT_SYMLINK_NOFOLLOW, &status) &&
+            S_ISDIR(status.mode) && status.place == placeOfListing(parentListing)) {
+            readUnreadable(status, listing);
+            *folder = OpenFolder();
+            return true;
+        }
+        // A link now stands where the folder was: links are not searched.
+        if (code == ELOOP || code == ENOTDIR)
+            return false;
+        return fail(error, code);
+    }
+    if (!readOpenFolder(opened.m_descriptor, listing, error))
+        return false;
+    // Something was mounted on it since the parent was read.
+    if (placeOfListing(*listing) != placeOfListing(parentListing)) {
+        *listing = FolderListing();
+        return false;
+    }
+    *folder = std::move(opened);
+    return true;
+}
+
 bool folderStamp(const QByteArray &path, FolderStamp *stamp, QString *error)
 {
-    struct stat status = {};
-    if (::stat(path.constData(), &status) != 0)
+    Status status;
+    if (!readStatus(AT_FDCWD, path.constData(), 0, &status))
         return fail(error, errno);
-    if (!S_ISDIR(status.st_mode))
+    if (!S_ISDIR(status.mode))
         return fail(error, ENOTDIR);
-    *stamp = stampOf(status);
+    *stamp = status.stamp;
     return true;
 }
 
 bool readFolder(const QByteArray &path, FolderListing *listing, QString *error)
 {
-    listing->path = path;
-    const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        // A folder the user may not read is shown empty, not as a failure.
-        if (errno == EACCES)
-            return folderStamp(path, &listing->stamp, error);
-        return fail(error, errno);
-    }
-    struct stat status = {};
-    bool read = ::fstat(folder, &status) == 0;
-    if (read) {
-        listing->stamp = stampOf(status);
-        read = forEachEntry(folder, [&](const char *name, unsigned char type) {
-            if (!isHidden(name))
-                sortEntry(folder, name, type, status.st_dev, listing);
-        });
-    }
-    const int readError = errno;
-    ::close(folder);
-    if (!read)
-        return fail(error, readError);
-    std::sort(listing->subfolders.begin(), listing->subfolders.end(),
-              [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
-    return true;
+    OpenFolder folder;
+    return openFolder(path, &folder, listing, error);
 }
 
 QByteArray fileSystemRoot(const QByteArray &path)
@@ -159,12 +339,71 @@ QByteArray fileSystemRoot(const QByteArray &path)
     return root;
 }
 
-bool removeFile(const QByteArray &path, QString *error)
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString *error)
 {
-    // unlink() never removes a folder; for one it fails with "Is a directory".
-    if (::unlink(path.constData()) != 0)
-        return fail(error, errno);
-    return true;
+    const QList<QByteArray> names = path.split('/');
+    const QByteArray &fileName = names.last();
+    if (!path.startsWith('/') || fileName.isEmpty()) {
+        fail(error, EINVAL);
+        return Removal::Failed;
+    }
+    int current = ::open("/", kPassThrough | O_DIRECTORY | O_CLOEXEC);
+    for (qsizetype i = 0; current >= 0 && i + 1 < names.size(); ++i) {
+        if (names.at(i).isEmpty())
+            continue;
+        const int next = ::openat(current, names.at(i).constData(),
+                                  kPassThrough | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int code = errno;
+        ::close(current);
+        current = next;
+        errno = code;
+    }
+    if (current < 0) {
+        const int code = errno;
+        fail(error, code);
+        if (code == ENOENT)
+            return Removal::Gone;
+        return code == ELOOP || code == ENOTDIR ? Removal::FolderChanged : Removal::Failed;
+    }
+    struct stat status = {};
+    const bool same = ::fstat(current, &status) == 0 && quint64(status.st_dev) == folder.device &&
+                      quint64(status.st_ino) == folder.inode;
+    if (!same) {
+        ::close(current);
+        return Removal::FolderChanged;
+    }
+    // unlinkat() without AT_REMOVEDIR never removes a folder.
+    const bool removed = ::unlinkat(current, fileName.constData(), 0) == 0;
+    const int code = errno;
+    ::close(current);
+    if (removed)
+        return Removal::Removed;
+    fail(error, code);
+    return code == ENOENT ? Removal::Gone : Removal::Failed;
+}
+
+QByteArray workingFolder(QString *error, QByteArray *formerPath)
+{
+    QByteArray path(4096, Qt::Uninitialized);
+    while (!::getcwd(path.data(), size_t(path.size()))) {
+        if (errno != ERANGE) {
+            const int code = errno;
+            fail(error, code);
+            if (formerPath) {
+                // Linux still names a removed working folder, with a mark.
+                QByteArray link(4096, Qt::Uninitialized);
+                const ssize_t length = ::readlink("/proc/self/cwd", link.data(), link.size());
+                link.resize(std::max<ssize_t>(length, 0));
+                if (link.endsWith(" (deleted)"))
+                    link.chop(10);
+                *formerPath = link;
+            }
+            return {};
+        }
+        path.resize(path.size() * 2);
+    }
+    path.resize(qsizetype(qstrlen(path.constData())));
+    return path;
 }
 
 } // namespace purgely::nativefs

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace purgely::nativefs {
 
@@ -41,6 +42,43 @@ bool folderStamp(const QByteArray &path, FolderStamp *stamp, QString *error)
     return false;
 }
 
+OpenFolder::~OpenFolder() = default;
+OpenFolder::OpenFolder(OpenFolder &&other) noexcept : m_path(std::exchange(other.m_path, {})) {}
+OpenFolder &OpenFolder::operator=(OpenFolder &&other) noexcept
+{
+    m_path = std::exchange(other.m_path, {});
+    return *this;
+}
+bool OpenFolder::isOpen() const
+{
+    return !m_path.isEmpty();
+}
+void OpenFolder::close()
+{
+    m_path.clear();
+}
+
+// Windows has no descriptors to walk by: the open folder is its path.
+bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing, QString *error)
+{
+    if (!readFolder(path, listing, error))
+        return false;
+    folder->m_path = path;
+    return true;
+}
+
+bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
+                   const QByteArray &name, OpenFolder *folder, FolderListing *listing,
+                   QString *error)
+{
+    if (error)
+        error->clear();
+    const QByteArray path = childPath(parentListing.path, name);
+    if (!parent.isOpen() || QFileInfo(text(path)).isSymLink())
+        return false;
+    return openFolder(path, folder, listing, error);
+}
+
 bool readFolder(const QByteArray &path, FolderListing *listing, QString *error)
 {
     listing->path = path;
@@ -71,19 +109,39 @@ QByteArray fileSystemRoot(const QByteArray &path)
     return QFile::encodeName(QStorageInfo(text(path)).rootPath());
 }
 
-bool removeFile(const QByteArray &path, QString *error)
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString *error)
 {
     QFile file(text(path));
-    if (QFileInfo(file).isDir()) {
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        if (error)
+            *error = QStringLiteral("The file does not exist.");
+        return Removal::Gone;
+    }
+    FolderStamp stamp;
+    if (!folderStamp(parentPath(path), &stamp, nullptr) || stamp.device != folder.device ||
+        stamp.inode != folder.inode || info.isSymLink())
+        return Removal::FolderChanged;
+    if (info.isDir()) {
         if (error)
             *error = QStringLiteral("It is a folder.");
-        return false;
+        return Removal::Failed;
     }
     if (file.remove())
-        return true;
+        return Removal::Removed;
     if (error)
         *error = file.errorString();
-    return false;
+    return Removal::Failed;
+}
+
+QByteArray workingFolder(QString *error, QByteArray *formerPath)
+{
+    const QString current = QDir::currentPath();
+    if (current.isEmpty() && error)
+        *error = QStringLiteral("The folder does not exist.");
+    if (formerPath)
+        formerPath->clear();
+    return QFile::encodeName(current);
 }
 
 } // namespace purgely::nativefs

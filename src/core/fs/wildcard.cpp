@@ -53,12 +53,56 @@ QList<uint> foldedCharacters(const QString &text)
 
 } // namespace
 
+template <class Text> void WildcardList::Literals<Text>::addSuffix(const Text &text)
+{
+    for (Suffixes<Text> &group : suffixes) {
+        if (group.length == text.size()) {
+            group.texts.insert(text);
+            return;
+        }
+    }
+    suffixes.append({text.size(), {text}});
+}
+
+template <class Text> bool WildcardList::Literals<Text>::matches(const Text &foldedName) const
+{
+    if (names.contains(foldedName))
+        return true;
+    for (const Suffixes<Text> &group : suffixes) {
+        if (foldedName.size() >= group.length &&
+            group.texts.contains(foldedName.last(group.length)))
+            return true;
+    }
+    return false;
+}
+
 WildcardList::WildcardList(const QString &patterns)
 {
     for (const QString &part : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString text = part.trimmed();
         if (text.isEmpty())
             continue;
+        m_empty = false;
+        const QString folded = text.toCaseFolded();
+        const bool suffix = folded.startsWith(QLatin1Char('*')) && folded.size() > 1;
+        const QString literal = suffix ? folded.mid(1) : folded;
+        if (!literal.contains(QLatin1Char('*')) && !literal.contains(QLatin1Char('?'))) {
+            const QByteArray utf8 = literal.toUtf8();
+            if (suffix) {
+                m_text.addSuffix(literal);
+                if (isAscii(utf8))
+                    m_ascii.addSuffix(utf8);
+            } else {
+                m_text.names.insert(literal);
+                if (isAscii(utf8))
+                    m_ascii.names.insert(utf8);
+            }
+            continue;
+        }
+        if (folded == QStringLiteral("*")) {
+            m_matchesAll = true;
+            continue;
+        }
         Pattern pattern;
         pattern.folded = foldedCharacters(text);
         const QByteArray utf8 = text.toUtf8();
@@ -67,17 +111,33 @@ WildcardList::WildcardList(const QString &patterns)
             std::transform(utf8.begin(), utf8.end(), pattern.ascii.begin(),
                            [](char c) { return char(foldAscii(uchar(c))); });
         }
-        m_patterns.append(std::move(pattern));
+        m_wildcards.append(std::move(pattern));
     }
+}
+
+bool WildcardList::matchesLiterals(QByteArrayView name, bool asciiName) const
+{
+    if (asciiName) {
+        // Case-folded text that is ASCII is ASCII folded: bytes will do.
+        QByteArray folded(name.size(), Qt::Uninitialized);
+        std::transform(name.begin(), name.end(), folded.begin(),
+                       [](char c) { return char(foldAscii(uchar(c))); });
+        return m_ascii.matches(folded);
+    }
+    return m_text.matches(QString::fromUtf8(name).toCaseFolded());
 }
 
 bool WildcardList::matches(QByteArrayView name) const
 {
-    if (m_patterns.isEmpty())
+    if (m_empty)
         return false;
+    if (m_matchesAll)
+        return true;
     const bool asciiName = isAscii(name);
+    if (matchesLiterals(name, asciiName))
+        return true;
     QList<uint> foldedName; // made only when a name or pattern needs it
-    for (const Pattern &pattern : m_patterns) {
+    for (const Pattern &pattern : m_wildcards) {
         if (asciiName && !pattern.ascii.isEmpty()) {
             const auto *p = reinterpret_cast<const uchar *>(pattern.ascii.constData());
             const auto *n = reinterpret_cast<const uchar *>(name.data());

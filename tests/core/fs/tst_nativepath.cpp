@@ -26,6 +26,9 @@ void TestNativePath::displayPath_data()
     QTest::newRow("plain") << QByteArray("/tmp/a.tmp") << "/tmp/a.tmp";
     QTest::newRow("valid UTF-8") << QByteArray("/tmp/caf\xC3\xA9.tmp") << "/tmp/café.tmp";
     QTest::newRow("four-byte character") << QByteArray("/x/\xF0\x9F\x98\x80.old") << "/x/😀.old";
+    // A whole character as the last bytes of the path is no cut-off one.
+    QTest::newRow("character at the very end") << QByteArray("/tmp/caf\xC3\xA9") << "/tmp/café";
+    QTest::newRow("four-byte character at the end") << QByteArray("/x/\xF0\x9F\x98\x80") << "/x/😀";
     // Latin-1 é: not UTF-8; shown by its byte, not as a replacement
     // character that would look like any other bad byte.
     QTest::newRow("stray byte") << QByteArray("/tmp/caf\xE9.tmp") << "/tmp/caf\\xE9.tmp";

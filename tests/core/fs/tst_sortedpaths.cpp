@@ -34,6 +34,7 @@ private slots:
     void keepsOrderAcrossManyRuns_data();
     void keepsOrderAcrossManyRuns();
     void removesAndFinds();
+    void emptiedRunsGo();
 };
 
 void TestSortedPaths::keepsOrderAcrossManyRuns_data()
@@ -89,6 +90,29 @@ void TestSortedPaths::removesAndFinds()
         list.removeAt(0);
     list.insert("/again");
     QCOMPARE(contents(list), QList<QByteArray>{"/again"});
+}
+
+void TestSortedPaths::emptiedRunsGo()
+{
+    // Ascending inserts fill runs one after another; taking out the first
+    // half empties whole runs, which must go, or a run with no last entry
+    // would be asked where a new path belongs.
+    SortedPaths list;
+    QList<QByteArray> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray path = "/p/" + QByteArray::number(10000 + i);
+        list.insert(path);
+        expected.append(path);
+    }
+    for (int i = 0; i < 1500; ++i)
+        list.removeAt(0);
+    expected.remove(0, 1500);
+    list.insert("/a");
+    expected.prepend("/a");
+    QCOMPARE(list.size(), expected.size());
+    QCOMPARE(list.lowerBound("/a"), 0);
+    QCOMPARE(list.lowerBound(expected.at(700)), 700);
+    QCOMPARE(contents(list), expected);
 }
 
 PURGELY_CORE_TEST_MAIN(TestSortedPaths)

@@ -30,6 +30,9 @@ void TestWildcard::matches_data()
     QTest::newRow("question mark is one character") << "?.c" << QByteArray("a.c") << true;
     QTest::newRow("question mark is not none") << "?.c" << QByteArray(".c") << false;
     QTest::newRow("question mark is not two") << "?.c" << QByteArray("ab.c") << false;
+    // A trailing "?" still needs its character, unlike a trailing "*".
+    QTest::newRow("trailing question mark is not none") << "a.b?" << QByteArray("a.b") << false;
+    QTest::newRow("trailing question mark") << "a.b?" << QByteArray("a.bc") << true;
     QTest::newRow("star backtracks") << "a*b*c" << QByteArray("axxbyybzc") << true;
     QTest::newRow("star backtracks, no match") << "a*b*c" << QByteArray("axxcyyb") << false;
     QTest::newRow("spaces around a pattern") << " *.tmp ; *.old " << QByteArray("a.old") << true;
@@ -44,6 +47,22 @@ void TestWildcard::matches_data()
     QTest::newRow("question mark over two bytes")
         << "caf?.tmp" << QByteArray("caf\xC3\xA9.tmp") << true;
     QTest::newRow("name not valid UTF-8") << "*.tmp" << QByteArray("caf\xE9.tmp") << true;
+    QTest::newRow("accented suffix") << "*É.tmp" << QByteArray("caf\xC3\xA9.TMP") << true;
+    QTest::newRow("accented suffix, ASCII name") << "*É.tmp" << QByteArray("cafe.tmp") << false;
+
+    // Thousands of patterns, looked up rather than tried in turn; the one
+    // that matches may be anywhere, also last.
+    QStringList many;
+    for (int i = 0; i < 10000; ++i)
+        many.append(QStringLiteral("*.x%1").arg(i));
+    const QString manyText = many.join(QLatin1Char(';'));
+    QTest::newRow("many, the last a suffix") << manyText + ";*.tmp" << QByteArray("A.TMP") << true;
+    QTest::newRow("many, a plain name")
+        << manyText + ";MSCREATE.DIR" << QByteArray("mscreate.dir") << true;
+    QTest::newRow("many, a suffix among them") << manyText << QByteArray("f.X4711") << true;
+    QTest::newRow("many, none") << manyText << QByteArray("f.x10000") << false;
+    QTest::newRow("many, a wildcard last") << manyText + ";a?c.*" << QByteArray("abc.d") << true;
+    QTest::newRow("suffix longer than the name") << "*.tmp" << QByteArray("tmp") << false;
 }
 
 void TestWildcard::matches()
