@@ -8,6 +8,7 @@
 #include "mainwin/mainwindow.h"
 #include "options/optionsdialog.h"
 #include "options/passworddialog.h"
+#include "preview/previewwindow.h"
 #include "run/progressdialog.h"
 #include "startup/enterpasswordwindow.h"
 #include "startup/startupwindow.h"
@@ -35,6 +36,7 @@ void registerWindows(AppContext &context)
     add<AboutWindow>(context);
     add<HelpWindow>(context);
     add<FinderWindow>(context);
+    add<PreviewWindow>(context);
 }
 
 } // namespace purgely

@@ -10,4 +10,5 @@ constexpr const char *Progress = "Progress";
 constexpr const char *TempFinder = "TempFinder";
 constexpr const char *About = "About";
 constexpr const char *Help = "Help";
+constexpr const char *Preview = "Preview";
 } // namespace purgely::WindowName

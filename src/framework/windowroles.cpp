@@ -15,4 +15,13 @@ void recordCleanDate(WindowRegistry &windows, SettingsStore &settings, const QSt
     settings.write(keys::CleanDate, board->cleanDate());
 }
 
+void showItemPreview(WindowRegistry &windows, const CleanItem &item, const QString &name)
+{
+    ItemPreview *preview = windows.role<ItemPreview>();
+    if (!preview)
+        return;
+    preview->previewItem(item, name);
+    windows.show(QString::fromLatin1(ItemPreview::Name));
+}
+
 } // namespace purgely

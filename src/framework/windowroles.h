@@ -52,6 +52,24 @@ protected:
     ~OptionSwitches() = default;
 };
 
+// The window that shows what one clean-up item would remove. Asking the
+// registry for it loads it hidden when it is not loaded.
+class ItemPreview
+{
+public:
+    static constexpr const char *Name = WindowName::Preview;
+
+    // Lists what the item's script would remove, under the item's name as the
+    // user sees it now; a listing still running for another item stops.
+    virtual void previewItem(const CleanItem &item, const QString &name) = 0;
+
+protected:
+    ~ItemPreview() = default;
+};
+
+// Opens the preview of an item, in front, listing afresh.
+void showItemPreview(WindowRegistry &windows, const CleanItem &item, const QString &name);
+
 // Shows the date in the main window's label and stores it under CleanDate, the
 // one way a clean-up or a search records when it ran. Nothing happens when the
 // main window unloaded itself during its load.

@@ -7,6 +7,7 @@
 #include "framework/messageboxes.h"
 #include "framework/pointer.h"
 #include "framework/windowregistry.h"
+#include "mainwin/itemmenu.h"
 #include "mainwin/toolbar.h"
 #include "platform/sound.h"
 #include "widgets/picturebox.h"
@@ -68,6 +69,12 @@ MainWindow::MainWindow(AppContext &context)
     m_statusBar = new StatusLine(
         tr("Instructions: Select your items and then press 'Continue' on the toolbar."), 330, this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto *itemMenu = new ItemMenu(
+        context.windows, [this](const CleanItem &item) { return itemCaption(item); }, this);
+    for (const CleanItem &item : tickItems())
+        itemMenu->attach(checkBox(item), item);
+    itemMenu->attach(m_deleteAllOption, deleteAllItem());
 }
 
 void MainWindow::createModeFrame()

@@ -1,0 +1,164 @@
+#include "core/keeplist.h"
+
+#include "core/fs/nativepath.h"
+#include "core/settings/settingsbacking.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QSettings>
+
+namespace purgely {
+
+namespace {
+
+// A line as the scripts read it: trailing separators go, so "/a/b/" keeps
+// the same folder as "/a/b". Empty for a line that names no path.
+QByteArrayView entryOf(QByteArrayView line)
+{
+    while (line.size() > 1 && line.startsWith('/') && line.endsWith('/'))
+        line.chop(1);
+    if (line.size() < 2 || !line.startsWith('/'))
+        return {};
+    return line;
+}
+
+template <class Visit> void forEachLine(const QByteArray &bytes, Visit visit)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        visit(QByteArrayView(bytes).sliced(start, end - start), start, end);
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+KeepList::KeepList(QString fileName) : m_fileName(std::move(fileName)) {}
+
+QString KeepList::defaultFileName()
+{
+    // The settings live in the registry on Windows; the file-based store's
+    // folder is the one a file beside them belongs in there.
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                             QString::fromLatin1(SettingsIdentity::Organization),
+                             QString::fromLatin1(SettingsIdentity::Application));
+    return QFileInfo(settings.fileName()).absolutePath() + QLatin1Char('/') +
+           QString::fromLatin1(SettingsIdentity::Application) + QStringLiteral(".keep");
+}
+
+QList<QByteArray> KeepList::paths() const
+{
+    QByteArray bytes;
+    Failure ignored;
+    QList<QByteArray> found;
+    if (!readAll(bytes, ignored))
+        return found;
+    forEachLine(bytes, [&found](QByteArrayView line, qsizetype, qsizetype) {
+        if (const QByteArrayView entry = entryOf(line); !entry.isEmpty())
+            found.append(entry.toByteArray());
+    });
+    return found;
+}
+
+bool KeepList::contains(QByteArrayView path) const
+{
+    const QByteArrayView wanted = entryOf(path);
+    const QList<QByteArray> all = paths();
+    return !wanted.isEmpty() && all.contains(wanted);
+}
+
+QString KeepList::whyNotKeepable(QByteArrayView path)
+{
+    const QString shown = displayPath(path);
+    if (path.contains('\n'))
+        return QStringLiteral("%1 holds a line break, so it cannot stand on a line of the keep "
+                              "list; it cannot be kept.")
+            .arg(shown);
+    if (path.contains('\0') || entryOf(path).isEmpty())
+        return QStringLiteral("%1 is not an absolute path, so it cannot be kept.").arg(shown);
+    return {};
+}
+
+KeepList::Failure KeepList::keep(QByteArrayView path)
+{
+    if (QString why = whyNotKeepable(path); !why.isEmpty())
+        return why;
+    const QByteArrayView entry = entryOf(path);
+    QByteArray bytes;
+    Failure failure;
+    if (!readAll(bytes, failure))
+        return failure;
+    bool listed = false;
+    forEachLine(bytes, [&](QByteArrayView line, qsizetype, qsizetype) {
+        listed = listed || entryOf(line) == entry;
+    });
+    if (listed)
+        return {};
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes.append('\n');
+    bytes.append(entry.data(), entry.size()).append('\n');
+    return writeAll(bytes);
+}
+
+KeepList::Failure KeepList::release(const QList<QByteArray> &paths)
+{
+    QSet<QByteArrayView> gone;
+    for (const QByteArray &path : paths) {
+        if (const QByteArrayView entry = entryOf(path); !entry.isEmpty())
+            gone.insert(entry);
+    }
+    if (gone.isEmpty())
+        return {};
+    QByteArray bytes;
+    Failure failure;
+    if (!readAll(bytes, failure))
+        return failure;
+    QByteArray rest;
+    rest.reserve(bytes.size());
+    bool changed = false;
+    forEachLine(bytes, [&](QByteArrayView line, qsizetype start, qsizetype end) {
+        if (gone.contains(entryOf(line))) {
+            changed = true;
+            return;
+        }
+        // The line with its own line break, if it had one.
+        rest.append(QByteArrayView(bytes).sliced(start, std::min(end + 1, bytes.size()) - start));
+    });
+    return changed ? writeAll(rest) : Failure();
+}
+
+bool KeepList::readAll(QByteArray &bytes, Failure &failure) const
+{
+    QFile file(m_fileName);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = QStringLiteral("The keep list %1 cannot be read: %2")
+                      .arg(QDir::toNativeSeparators(m_fileName), file.errorString());
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
+}
+
+KeepList::Failure KeepList::writeAll(const QByteArray &bytes) const
+{
+    const QString shown = QDir::toNativeSeparators(m_fileName);
+    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+        return QStringLiteral("The folder of the keep list %1 cannot be made.").arg(shown);
+    // Whole or not at all: a script that starts meanwhile reads either the
+    // old list or the new one, never half of it.
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("The keep list %1 could not be written: %2")
+            .arg(shown, file.errorString());
+    return {};
+}
+
+} // namespace purgely

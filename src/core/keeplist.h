@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace purgely {
+
+// The keep list: paths that no clean-up script removes, nor anything below
+// them. A plain file beside the settings file, one absolute path a line, in
+// the exact bytes of the file system, so that the user may edit it by hand;
+// the scripts read it themselves when they start.
+//
+// Every change reads the file afresh and rewrites it whole, in one step, with
+// every other line left as it was: lines the scripts ignore (comments, blank
+// lines) and paths kept by hand survive any change made here.
+class KeepList
+{
+public:
+    // What a change came to: empty when it is on disk (or nothing needed
+    // changing), otherwise why not, for the user.
+    using Failure = QString;
+
+    explicit KeepList(QString fileName = defaultFileName());
+
+    // $XDG_CONFIG_HOME/Kestrolan/Purgely.keep here: the folder of the
+    // program's settings file.
+    static QString defaultFileName();
+    QString fileName() const { return m_fileName; }
+
+    // The paths on the list as the scripts read them: lines that begin with
+    // "/" and hold more than it, without trailing separators. A missing or
+    // unreadable file is an empty list.
+    QList<QByteArray> paths() const;
+    bool contains(QByteArrayView path) const;
+
+    // Puts a path on the list unless it is there already.
+    Failure keep(QByteArrayView path);
+    // Takes every line that stands for one of the paths off the list.
+    Failure release(const QList<QByteArray> &paths);
+    Failure release(QByteArrayView path) { return release(QList<QByteArray>{path.toByteArray()}); }
+
+    // Empty when the path can stand on a line of the list; otherwise why it
+    // cannot (a path holding a line break would read back as two paths).
+    static QString whyNotKeepable(QByteArrayView path);
+
+private:
+    // The file's bytes now; a missing file is empty. False when it exists
+    // but cannot be read, so that it is never written over blind.
+    bool readAll(QByteArray &bytes, Failure &failure) const;
+    Failure writeAll(const QByteArray &bytes) const;
+
+    QString m_fileName;
+};
+
+} // namespace purgely

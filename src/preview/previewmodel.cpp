@@ -1,0 +1,292 @@
+#include "preview/previewmodel.h"
+
+#include "core/fs/nativepath.h"
+#include "core/keeplist.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+
+namespace purgely {
+
+namespace {
+
+// True when path lies below folder.
+bool isBelow(const QByteArray &path, const QByteArray &folder)
+{
+    return path.size() > folder.size() && path[folder.size()] == '/' && path.startsWith(folder);
+}
+
+int rank(char c)
+{
+    return c == '/' ? -1 : int(static_cast<unsigned char>(c));
+}
+
+} // namespace
+
+bool pathLess(const QByteArray &a, const QByteArray &b)
+{
+    // Paths of one listing share long beginnings: skip them a word at a time.
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype at = 0;
+    for (; at + 8 <= common; at += 8) {
+        quint64 wordA = 0;
+        quint64 wordB = 0;
+        std::memcpy(&wordA, a.constData() + at, 8);
+        std::memcpy(&wordB, b.constData() + at, 8);
+        if (wordA != wordB)
+            break;
+    }
+    for (; at < common; ++at) {
+        if (a[at] != b[at])
+            return rank(a[at]) < rank(b[at]);
+    }
+    return a.size() < b.size();
+}
+
+PreviewModel::PreviewModel(KeepList &keepList, QObject *parent)
+    : QAbstractTableModel(parent), m_keepList(keepList)
+{
+}
+
+void PreviewModel::add(std::vector<PreviewEntry> entries)
+{
+    if (m_pending.empty())
+        m_pending = std::move(entries);
+    else
+        std::move(entries.begin(), entries.end(), std::back_inserter(m_pending));
+}
+
+void PreviewModel::publish(std::size_t limit)
+{
+    if (m_pending.empty())
+        return;
+    std::vector<PreviewEntry> later;
+    if (m_pending.size() > limit) {
+        later.assign(std::make_move_iterator(m_pending.begin() + qsizetype(limit)),
+                     std::make_move_iterator(m_pending.end()));
+        m_pending.resize(limit);
+    }
+    std::stable_sort(
+        m_pending.begin(), m_pending.end(),
+        [](const PreviewEntry &a, const PreviewEntry &b) { return pathLess(a.path, b.path); });
+    const std::size_t first = m_rows.size();
+    const bool inOrder =
+        m_rows.empty() || !pathLess(m_pending.front().path, m_rows.back().entry.path);
+    beginInsertRows({}, int(first), int(first + m_pending.size() - 1));
+    for (PreviewEntry &entry : m_pending)
+        m_rows.push_back({std::move(entry), Fate::Removed});
+    m_pending = std::move(later);
+    endInsertRows();
+    if (!inOrder)
+        mergeNewRows(first);
+    refresh();
+}
+
+void PreviewModel::mergeNewRows(std::size_t first)
+{
+    // The old rows and the new ones are each in order: one merge, and every
+    // row's old place maps to its new one.
+    emit layoutAboutToBeChanged();
+    std::vector<Row> merged;
+    merged.reserve(m_rows.size());
+    std::vector<int> movedTo(m_rows.size());
+    std::size_t old = 0;
+    std::size_t added = first;
+    while (old < first || added < m_rows.size()) {
+        const bool takeNew =
+            added < m_rows.size() &&
+            (old == first || pathLess(m_rows[added].entry.path, m_rows[old].entry.path));
+        std::size_t &from = takeNew ? added : old;
+        movedTo[from] = int(merged.size());
+        merged.push_back(std::move(m_rows[from]));
+        ++from;
+    }
+    m_rows = std::move(merged);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex &index : before)
+        after.append(this->index(movedTo[std::size_t(index.row())], index.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+void PreviewModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_pending.clear();
+    m_totals = {};
+    endResetModel();
+    emit totalsChanged();
+}
+
+void PreviewModel::settleFates()
+{
+    // One walk in path order with the folders above the present row on a
+    // stack; a folder learns whether anything below it stays when it leaves.
+    m_totals = {};
+    std::vector<std::size_t> above;
+    std::vector<bool> somethingStays(m_rows.size(), false);
+    auto leave = [&]() {
+        const std::size_t row = above.back();
+        above.pop_back();
+        Row &done = m_rows[row];
+        if (done.fate == Fate::Removed && somethingStays[row])
+            done.fate = Fate::Held;
+        if (done.fate != Fate::Removed && !above.empty())
+            somethingStays[above.back()] = true;
+    };
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        Row &row = m_rows[i];
+        while (!above.empty() && !isBelow(row.entry.path, m_rows[above.back()].entry.path))
+            leave();
+        const bool covered = !above.empty() && (m_rows[above.back()].fate == Fate::Kept ||
+                                                m_rows[above.back()].fate == Fate::Covered);
+        row.fate = row.entry.kept ? Fate::Kept : covered ? Fate::Covered : Fate::Removed;
+        above.push_back(i);
+    }
+    while (!above.empty())
+        leave();
+    for (const Row &row : m_rows) {
+        if (row.fate == Fate::Removed) {
+            ++m_totals.removed;
+            m_totals.removedBytes += row.entry.size;
+        } else if (row.fate != Fate::Held) {
+            ++m_totals.kept;
+            m_totals.keptBytes += row.entry.size;
+        }
+    }
+}
+
+void PreviewModel::refresh()
+{
+    settleFates();
+    if (!m_rows.empty())
+        emit dataChanged(index(0, PathColumn), index(rowCount() - 1, PathColumn),
+                         {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    emit totalsChanged();
+}
+
+int PreviewModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PreviewModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant PreviewModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Row &row = m_rows.at(std::size_t(index.row()));
+    if (index.column() == SizeColumn) {
+        if (role == Qt::DisplayRole)
+            return QLocale().formattedDataSize(row.entry.size);
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayPath(row.entry.path);
+    case Qt::CheckStateRole:
+        return row.fate == Fate::Removed ? Qt::Checked
+               : row.fate == Fate::Held  ? Qt::PartiallyChecked
+                                         : Qt::Unchecked;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        switch (row.fate) {
+        case Fate::Removed:
+            return tr("Will be removed");
+        case Fate::Kept:
+            return tr("Kept: on the keep list");
+        case Fate::Covered:
+            return tr("Kept with a folder above it");
+        case Fate::Held:
+            return tr("Stays: something below it is kept");
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant PreviewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == PathColumn ? tr("Path") : tr("Size");
+}
+
+Qt::ItemFlags PreviewModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return {};
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // A row kept with its folder is ticked again through the folder.
+    if (index.column() == PathColumn && m_rows.at(std::size_t(index.row())).fate != Fate::Covered)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool PreviewModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.column() != PathColumn || role != Qt::CheckStateRole)
+        return false;
+    const std::size_t row = std::size_t(index.row());
+    const Fate fate = m_rows.at(row).fate;
+    const bool tick = value.value<Qt::CheckState>() == Qt::Checked;
+    bool changed = false;
+    if (!tick && (fate == Fate::Removed || fate == Fate::Held))
+        changed = keepRow(row);
+    else if (tick && (fate == Fate::Kept || fate == Fate::Held))
+        changed = releaseRow(row);
+    if (changed)
+        refresh();
+    return changed;
+}
+
+bool PreviewModel::keepRow(std::size_t row)
+{
+    if (const QString failure = m_keepList.keep(m_rows[row].entry.path); !failure.isEmpty()) {
+        emit keepFailed(failure);
+        return false;
+    }
+    m_rows[row].entry.kept = true;
+    return true;
+}
+
+bool PreviewModel::releaseRow(std::size_t row)
+{
+    // A kept row lets go of its own path; a folder that stays for what is
+    // below it lets go of everything kept below it.
+    QList<QByteArray> paths;
+    const std::size_t end = m_rows[row].fate == Fate::Held ? endOfSubtree(row) : row + 1;
+    for (std::size_t i = row; i < end; ++i) {
+        if (m_rows[i].entry.kept)
+            paths.append(m_rows[i].entry.path);
+    }
+    if (const QString failure = m_keepList.release(paths); !failure.isEmpty()) {
+        emit keepFailed(failure);
+        return false;
+    }
+    for (std::size_t i = row; i < end; ++i)
+        m_rows[i].entry.kept = false;
+    return true;
+}
+
+std::size_t PreviewModel::endOfSubtree(std::size_t row) const
+{
+    std::size_t end = row + 1;
+    while (end < m_rows.size() && isBelow(m_rows[end].entry.path, m_rows[row].entry.path))
+        ++end;
+    return end;
+}
+
+} // namespace purgely

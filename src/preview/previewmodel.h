@@ -1,0 +1,104 @@
+#pragma once
+
+#include "preview/previewparser.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace purgely {
+
+class KeepList;
+
+// The entries of one preview, in path order (a folder, then what lies below
+// it), each with a tick: ticked will be removed. The rows hold only the
+// paths and sizes; their text is made when a row is drawn.
+//
+// Entries come in far faster than a screen can show them: they wait in add()
+// until publish() sorts them into the rows in one change.
+//
+// Unticking a row puts its path on the keep list at once, ticking it takes it
+// off again. What is below a kept path stays too (shown unticked, and ticked
+// again only through the kept folder), and a folder with something kept below
+// it cannot be emptied, so it stays as well (shown half ticked; ticking it
+// takes everything below it off the keep list).
+class PreviewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column
+    {
+        PathColumn,
+        SizeColumn,
+        ColumnCount
+    };
+
+    struct Totals
+    {
+        qsizetype removed = 0;
+        qint64 removedBytes = 0;
+        qsizetype kept = 0;
+        qint64 keptBytes = 0;
+    };
+
+    PreviewModel(KeepList &keepList, QObject *parent = nullptr);
+
+    void add(std::vector<PreviewEntry> entries);
+    bool hasPending() const { return !m_pending.empty(); }
+    // Sorts up to limit of the waiting entries into the rows; rows that are
+    // selected or current stay with their entries.
+    void publish(std::size_t limit = std::size_t(-1));
+    void clear();
+
+    const Totals &totals() const { return m_totals; }
+    QByteArray pathAt(int row) const { return m_rows.at(std::size_t(row)).entry.path; }
+    bool willRemove(int row) const { return m_rows.at(std::size_t(row)).fate == Fate::Removed; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+signals:
+    void totalsChanged();
+    // A change of the keep list did not reach the disk; the tick is as it was.
+    void keepFailed(const QString &why);
+
+private:
+    enum class Fate : unsigned char
+    {
+        Removed,
+        Kept,    // its own path is on the keep list
+        Covered, // a folder above it is kept
+        Held     // something below it stays, so the folder cannot go
+    };
+    struct Row
+    {
+        PreviewEntry entry;
+        Fate fate = Fate::Removed;
+    };
+
+    // Works out every row's fate and the totals from the rows' own keeps.
+    void settleFates();
+    // Merges the rows from first on, new and in order, into those before.
+    void mergeNewRows(std::size_t first);
+    // Sets the rows' fates anew and tells the view and the totals.
+    void refresh();
+    bool keepRow(std::size_t row);
+    bool releaseRow(std::size_t row);
+    // The rows below a row's path: those right after it, in path order.
+    std::size_t endOfSubtree(std::size_t row) const;
+
+    KeepList &m_keepList;
+    std::vector<Row> m_rows;
+    std::vector<PreviewEntry> m_pending;
+    Totals m_totals;
+};
+
+// Path order: byte by byte, with the separator before every other byte, so
+// that what lies below a folder comes right after it.
+bool pathLess(const QByteArray &a, const QByteArray &b);
+
+} // namespace purgely

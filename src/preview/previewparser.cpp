@@ -1,0 +1,65 @@
+#include "preview/previewparser.h"
+
+#include <algorithm>
+
+namespace purgely {
+
+void PreviewParser::feed(QByteArrayView bytes, std::vector<PreviewEntry> &out)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\0', start);
+        if (end < 0) {
+            m_partial.append(bytes.sliced(start));
+            return;
+        }
+        const QByteArrayView piece = bytes.sliced(start, end - start);
+        if (m_partial.isEmpty()) {
+            endField(piece, out);
+        } else {
+            m_partial.append(piece);
+            const QByteArray field = std::move(m_partial);
+            m_partial.clear();
+            endField(field, out);
+        }
+        start = end + 1;
+    }
+}
+
+void PreviewParser::endField(QByteArrayView field, std::vector<PreviewEntry> &out)
+{
+    switch (m_field) {
+    case 0:
+        m_valid = field == "remove" || field == "keep";
+        m_entry.kept = field == "keep";
+        break;
+    case 1: {
+        bool ok = false;
+        m_entry.size = field.toLongLong(&ok);
+        // Digits only: no sign, no blanks, which toLongLong would let by.
+        const bool digits = !field.isEmpty() && std::all_of(field.begin(), field.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        });
+        m_valid = m_valid && ok && digits;
+        break;
+    }
+    default:
+        if (m_valid && !field.isEmpty()) {
+            m_entry.path = field.toByteArray();
+            out.push_back(std::move(m_entry));
+        } else {
+            ++m_malformed;
+        }
+        m_entry = {};
+        m_field = 0;
+        return;
+    }
+    ++m_field;
+}
+
+void PreviewParser::reset()
+{
+    *this = PreviewParser();
+}
+
+} // namespace purgely

@@ -1,0 +1,377 @@
+#include "preview/previewwindow.h"
+
+#include "core/cleanitem.h"
+#include "core/fs/nativepath.h"
+#include "framework/appcontext.h"
+#include "framework/windowregistry.h"
+#include "platform/launcher.h"
+#include "platform/scriptprocess.h"
+#include "preview/previewmodel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace purgely {
+
+namespace {
+
+// About one frame of a 30 Hz screen; a batch may take at most a quarter of
+// the time between batches, so that a long list never holds the window back.
+constexpr int kFrameMs = 33;
+constexpr int kCostShare = 3;
+// The most entries one batch sorts into the list.
+constexpr std::size_t kBatchLimit = 10'000;
+// The script's messages kept for reading; a script gone wild cannot fill
+// the memory with them.
+constexpr qsizetype kErrorLimit = 256 * 1024;
+// How much of a script is read to see whether it offers the preview.
+constexpr qint64 kScriptLookLimit = 1024 * 1024;
+
+QString entries(qsizetype count)
+{
+    return count == 1 ? PreviewWindow::tr("1 entry")
+                      : PreviewWindow::tr("%1 entries").arg(QLocale().toString(count));
+}
+
+// A script of the user's own that does not know the preview option would do
+// its work instead of listing it. Only a script that says it knows the option,
+// or is built on the delivered scripts' library, is run.
+bool offersPreview(const QString &file)
+{
+    QFile script(file);
+    if (!script.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = script.read(kScriptLookLimit);
+    return text.contains(PreviewWindow::kPreviewOption) || text.contains("purgely-lib.sh");
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(AppContext &context)
+    : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context),
+      m_model(new PreviewModel(m_keepList, this)), m_process(new ScriptProcess(this))
+{
+    setWindowFlag(Qt::Window);
+    resize(720, 480);
+    createControls();
+    m_batchTimer.setSingleShot(true);
+    connect(&m_batchTimer, &QTimer::timeout, this, &PreviewWindow::showNewRows);
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &PreviewWindow::readOutput);
+    connect(m_process, &QProcess::readyReadStandardError, this, &PreviewWindow::readErrors);
+    connect(m_process, &QProcess::finished, this, &PreviewWindow::finishListing);
+    connect(m_process, &QProcess::errorOccurred, this, &PreviewWindow::failToStart);
+    connect(m_model, &PreviewModel::totalsChanged, this, &PreviewWindow::showTotals);
+    connect(m_model, &PreviewModel::keepFailed, this, &PreviewWindow::showKeepFailure);
+    // A preview belongs to the main window's items and closes with it.
+    connect(&registry(), &WindowRegistry::windowUnloaded, this, [this](const QString &name) {
+        if (name == QLatin1String(WindowName::Main))
+            unloadSelf();
+    });
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    stopScript();
+}
+
+void PreviewWindow::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *stateRow = new QHBoxLayout;
+    m_stateLabel = new QLabel(this);
+    m_stateLabel->setObjectName(QStringLiteral("lblState"));
+    m_stateLabel->setTextFormat(Qt::PlainText);
+    m_stateLabel->setWordWrap(true);
+    m_busy = new QProgressBar(this);
+    m_busy->setObjectName(QStringLiteral("prgBusy"));
+    m_busy->setRange(0, 0);
+    m_busy->setMaximumWidth(120);
+    m_busy->setAccessibleName(tr("Listing"));
+    stateRow->addWidget(m_stateLabel, 1);
+    stateRow->addWidget(m_busy);
+    layout->addLayout(stateRow);
+
+    m_list = new QTreeView(this);
+    m_list->setObjectName(QStringLiteral("lstEntries"));
+    m_list->setModel(m_model);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(PreviewModel::PathColumn, QHeaderView::Stretch);
+    // Sized once for a wide size text: fitting the column to its contents
+    // would measure rows again at every batch.
+    m_list->header()->setSectionResizeMode(PreviewModel::SizeColumn, QHeaderView::Fixed);
+    m_list->header()->resizeSection(
+        PreviewModel::SizeColumn,
+        m_list->fontMetrics().horizontalAdvance(QLocale().formattedDataSize(999'900'000'000)) +
+            4 * m_list->fontMetrics().averageCharWidth());
+    m_list->setAccessibleName(tr("Paths to remove"));
+    m_list->setAccessibleDescription(
+        tr("Ticked paths will be removed. Untick a path, with Space or a click, to keep it."));
+    auto *listLabel = new QLabel(tr("&Paths the clean-up would remove (untick to keep):"), this);
+    listLabel->setBuddy(m_list);
+    layout->addWidget(listLabel);
+    layout->addWidget(m_list, 3);
+
+    m_totalLabel = new QLabel(this);
+    m_totalLabel->setObjectName(QStringLiteral("lblTotal"));
+    m_totalLabel->setTextFormat(Qt::PlainText);
+    m_totalLabel->setAccessibleName(tr("Total"));
+    layout->addWidget(m_totalLabel);
+    m_keepNote = new QLabel(this);
+    m_keepNote->setObjectName(QStringLiteral("lblKeepNote"));
+    m_keepNote->setTextFormat(Qt::PlainText);
+    m_keepNote->setWordWrap(true);
+    m_keepNote->setAccessibleName(tr("Keep list"));
+    m_keepNote->hide();
+    layout->addWidget(m_keepNote);
+
+    m_errorBox = new QPlainTextEdit(this);
+    m_errorBox->setObjectName(QStringLiteral("txtErrors"));
+    m_errorBox->setReadOnly(true);
+    m_errorBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_errorBox->setPlaceholderText(tr("The script wrote no messages."));
+    m_errorBox->setAccessibleName(tr("Messages from the script"));
+    m_errorBox->setTabChangesFocus(true);
+    auto *errorLabel = new QLabel(tr("&Messages from the script:"), this);
+    errorLabel->setBuddy(m_errorBox);
+    layout->addWidget(errorLabel);
+    layout->addWidget(m_errorBox, 1);
+
+    m_closeButton = new QPushButton(tr("&Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("cmdClose"));
+    connect(m_closeButton, &QPushButton::clicked, this, &PreviewWindow::unloadSelf);
+    setDefaultButton(m_closeButton);
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(m_closeButton);
+    layout->addLayout(buttonRow);
+    setTabOrder(m_list, m_errorBox);
+    setTabOrder(m_errorBox, m_closeButton);
+}
+
+void PreviewWindow::previewItem(const CleanItem &item, const QString &name)
+{
+    stopScript();
+    m_model->clear();
+    m_parser.reset();
+    m_errors.clear();
+    m_errorsCut = false;
+    m_errorBox->clear();
+    m_keepNote->hide();
+    m_batchCostNs = 0;
+    setWindowTitle(tr("Preview - %1").arg(name));
+    m_script = item.batch();
+    m_list->setFocus();
+    startScript(m_script);
+}
+
+void PreviewWindow::startScript(const QString &batchFile)
+{
+    const QString file = ProcessLauncher::resolve(batchFile);
+    if (file.isEmpty()) {
+        endListing(tr("The script %1 is missing from the program's folder (%2) or cannot be read.")
+                       .arg(batchFile, QDir::toNativeSeparators(QDir::currentPath())));
+        return;
+    }
+    if (!offersPreview(file)) {
+        endListing(tr("The script %1 offers no preview (it does not know the option %2), so it "
+                      "was not run and nothing was removed.")
+                       .arg(batchFile, QString::fromLatin1(kPreviewOption)));
+        return;
+    }
+    m_stateLabel->setText(tr("Listing what %1 would remove...").arg(batchFile));
+    m_busy->show();
+    m_process->startScript(file, {QString::fromLatin1(kPreviewOption)});
+}
+
+bool PreviewWindow::isListing() const
+{
+    return m_process->state() != QProcess::NotRunning || m_exit.has_value();
+}
+
+void PreviewWindow::stopScript()
+{
+    m_exit.reset();
+    m_batchTimer.stop();
+    if (m_process->state() == QProcess::NotRunning)
+        return;
+    // Its end is no news: the window is closing or listing something else.
+    const QSignalBlocker quiet(m_process);
+    m_process->stop();
+}
+
+void PreviewWindow::readOutput()
+{
+    std::vector<PreviewEntry> entries;
+    m_parser.feed(m_process->readAllStandardOutput(), entries);
+    if (entries.empty())
+        return;
+    m_model->add(std::move(entries));
+    // The first rows show at once; later ones in batches.
+    if (!m_batchTimer.isActive())
+        m_batchTimer.start(m_model->rowCount() == 0 ? 0 : nextBatchMs());
+}
+
+int PreviewWindow::nextBatchMs() const
+{
+    return int(std::max<qint64>(kFrameMs, kCostShare * (m_batchCostNs / 1'000'000)));
+}
+
+void PreviewWindow::showNewRows()
+{
+    m_batchTimer.stop();
+    if (!m_model->hasPending())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    m_model->publish(kBatchLimit);
+    if (m_list->isVisible())
+        m_list->doItemsLayout();
+    m_batchCostNs = clock.nsecsElapsed();
+    // A script that prints faster than the list can take its rows is shown
+    // in several batches, with the window free between them; one that has
+    // ended is done when its last row is shown.
+    if (m_model->hasPending())
+        m_batchTimer.start(nextBatchMs());
+    else if (m_exit)
+        concludeListing();
+}
+
+void PreviewWindow::readErrors()
+{
+    const QByteArray more = m_process->readAllStandardError();
+    if (m_errorsCut)
+        return;
+    const qsizetype room = kErrorLimit - m_errors.size();
+    m_errors.append(more.left(room));
+    m_errorsCut = more.size() > room;
+    m_errorBox->setPlainText(errorText());
+}
+
+QString PreviewWindow::errorText() const
+{
+    // Shown as text, with bytes that are not text (a path's) made visible.
+    QStringList lines;
+    for (const QByteArray &line : m_errors.split('\n'))
+        lines.append(displayPath(line));
+    while (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    if (m_errorsCut)
+        lines.append(tr("(further messages were left out)"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PreviewWindow::finishListing(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    readOutput();
+    readErrors();
+    m_exit = ScriptEnd{exitCode, exitStatus};
+    if (!m_model->hasPending())
+        concludeListing();
+}
+
+void PreviewWindow::concludeListing()
+{
+    const ScriptEnd end = *m_exit;
+    m_exit.reset();
+    QString state = end.status == QProcess::CrashExit
+                        ? tr("The script %1 stopped before it finished.").arg(m_script)
+                        : stateAfter(end.code);
+    if (!m_parser.endsCleanly() || m_parser.malformed() > 0)
+        state += QLatin1Char(' ') + tr("Some of its list could not be read and is not shown.");
+    endListing(state);
+}
+
+QString PreviewWindow::stateAfter(int exitCode) const
+{
+    switch (exitCode) {
+    case 0:
+        return m_model->rowCount() == 0 ? tr("Nothing to remove.") : tr("Done.");
+    case 75: {
+        // The script names the browser: "1.bat: Chromium is running (...)".
+        static const QRegularExpression running(QStringLiteral(": (.+?) is running"));
+        const QRegularExpressionMatch match = running.match(QString::fromUtf8(m_errors));
+        const QString browser = match.hasMatch() ? match.captured(1) : tr("the browser");
+        return tr("%1 is running, so its files are not listed. Close %1 and preview again.")
+            .arg(browser);
+    }
+    case 77: {
+        QString reason = errorText().section(QLatin1Char('\n'), -1).trimmed();
+        // "1.bat: refusing to run: ..." says the script's name once more.
+        if (reason.startsWith(m_script + QLatin1Char(':')))
+            reason = reason.mid(m_script.size() + 1).trimmed();
+        return reason.isEmpty() ? tr("The script refused to run.")
+                                : tr("The script refused to run: %1").arg(reason);
+    }
+    default:
+        return tr("The script ended with status %1; its messages are below.").arg(exitCode);
+    }
+}
+
+void PreviewWindow::failToStart(QProcess::ProcessError error)
+{
+    if (error != QProcess::FailedToStart)
+        return;
+    endListing(
+        tr("The script %1 could not be started: %2").arg(m_script, m_process->errorString()));
+}
+
+void PreviewWindow::endListing(const QString &state)
+{
+    m_busy->hide();
+    m_stateLabel->setText(state);
+    showTotals();
+    emit listingEnded();
+}
+
+void PreviewWindow::showTotals()
+{
+    const PreviewModel::Totals &totals = m_model->totals();
+    QString text =
+        tr("To remove: %1, %2")
+            .arg(entries(totals.removed), QLocale().formattedDataSize(totals.removedBytes));
+    if (totals.kept > 0)
+        text += QStringLiteral("; ") +
+                tr("kept: %1, %2")
+                    .arg(entries(totals.kept), QLocale().formattedDataSize(totals.keptBytes));
+    if (isListing())
+        text += QStringLiteral(" ") + tr("(so far)");
+    m_totalLabel->setText(text);
+}
+
+void PreviewWindow::showKeepFailure(const QString &why)
+{
+    m_keepNote->setText(why);
+    m_keepNote->show();
+}
+
+void PreviewWindow::unloadWindow()
+{
+    stopScript();
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        unloadSelf();
+        return;
+    }
+    AppWindow::keyPressEvent(event);
+}
+
+} // namespace purgely

@@ -1,0 +1,164 @@
+#include "core/keeplist.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace purgely;
+
+namespace {
+
+QByteArray contentOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestKeepList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void livesBesideTheSettings();
+    void roundTripKeepsExactBytes_data();
+    void roundTripKeepsExactBytes();
+    void changesLeaveOtherLinesAlone_data();
+    void changesLeaveOtherLinesAlone();
+    void refusesWhatCannotStandOnALine_data();
+    void refusesWhatCannotStandOnALine();
+    void unreadableListIsNeverWrittenOver();
+
+private:
+    QTemporaryDir m_folder;
+    QString m_file;
+};
+
+void TestKeepList::init()
+{
+    m_file = m_folder.filePath(QStringLiteral("sub/Purgely.keep"));
+    QFile::remove(m_file);
+}
+
+void TestKeepList::livesBesideTheSettings()
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QCOMPARE(KeepList::defaultFileName(), config + QStringLiteral("/Kestrolan/Purgely.keep"));
+}
+
+void TestKeepList::roundTripKeepsExactBytes_data()
+{
+    QTest::addColumn<QByteArray>("path");
+
+    QTest::newRow("plain") << QByteArray("/home/u/.cache/chromium/Default/Cache/Cache_Data/f_0001");
+    QTest::newRow("not UTF-8") << QByteArray("/home/u/caf\xe9/\xff\xfe.bin");
+    QTest::newRow("blanks at both ends") << QByteArray("/home/u/ spaced name ");
+    QTest::newRow("carriage return and tab") << QByteArray("/home/u/a\rb\tc");
+    QTest::newRow("backslash and glob characters") << QByteArray("/home/u/[x]*?\\y");
+}
+
+void TestKeepList::roundTripKeepsExactBytes()
+{
+    QFETCH(QByteArray, path);
+
+    KeepList list(m_file);
+    QCOMPARE(list.keep(path), QString());
+    QCOMPARE(contentOf(m_file), path + '\n');
+    QCOMPARE(list.paths(), QList<QByteArray>{path});
+    QVERIFY(list.contains(path));
+    // Keeping it again adds no second line.
+    QCOMPARE(list.keep(path), QString());
+    QCOMPARE(contentOf(m_file), path + '\n');
+
+    QCOMPARE(list.release(path), QString());
+    QCOMPARE(contentOf(m_file), QByteArray());
+    QVERIFY(!list.contains(path));
+}
+
+void TestKeepList::changesLeaveOtherLinesAlone_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("keeping");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray byHand("# kept by hand\n\n/home/u/Documents/\n  /not/a/path\n");
+    QTest::newRow("keep appends") << byHand << true << QByteArray("/home/u/x")
+                                  << byHand + "/home/u/x\n";
+    QTest::newRow("keep after a last line without its break")
+        << QByteArray("/home/u/a") << true << QByteArray("/home/u/b")
+        << QByteArray("/home/u/a\n/home/u/b\n");
+    // The scripts read "/home/u/Documents/" as the folder itself.
+    QTest::newRow("a folder written with a trailing slash is already kept")
+        << byHand << true << QByteArray("/home/u/Documents") << byHand;
+    QTest::newRow("release takes every line of the path, slash or not")
+        << QByteArray("/a/b\n# note\n/a/b//\n/a/bc\n/a/b/c\n") << false << QByteArray("/a/b")
+        << QByteArray("# note\n/a/bc\n/a/b/c\n");
+    QTest::newRow("release of the last line without its break")
+        << QByteArray("/a\n/b") << false << QByteArray("/b") << QByteArray("/a\n");
+    QTest::newRow("release of a path not listed writes nothing")
+        << byHand << false << QByteArray("/home/u/other") << byHand;
+}
+
+void TestKeepList::changesLeaveOtherLinesAlone()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, keeping);
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, after);
+
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+    writeFile(m_file, before);
+    KeepList list(m_file);
+    QCOMPARE(keeping ? list.keep(path) : list.release(path), QString());
+    QCOMPARE(contentOf(m_file), after);
+}
+
+void TestKeepList::refusesWhatCannotStandOnALine_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("saying");
+
+    QTest::newRow("line break") << QByteArray("/home/u/two\nlines") << "line break";
+    QTest::newRow("line break at the end") << QByteArray("/home/u/x\n") << "line break";
+    QTest::newRow("relative") << QByteArray("home/u/x") << "not an absolute path";
+    QTest::newRow("the root") << QByteArray("/") << "not an absolute path";
+    QTest::newRow("empty") << QByteArray() << "not an absolute path";
+}
+
+void TestKeepList::refusesWhatCannotStandOnALine()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QString, saying);
+
+    KeepList list(m_file);
+    const QString failure = list.keep(path);
+    QVERIFY2(failure.contains(saying), qPrintable(failure));
+    QCOMPARE(KeepList::whyNotKeepable(path), failure);
+    QVERIFY(!QFile::exists(m_file));
+}
+
+void TestKeepList::unreadableListIsNeverWrittenOver()
+{
+    // A folder where the file should be cannot be read, even by root.
+    QVERIFY(QDir().mkpath(m_file));
+    KeepList list(m_file);
+    const QString failure = list.keep("/home/u/x");
+    QVERIFY2(failure.contains(QStringLiteral("cannot be read")), qPrintable(failure));
+    QVERIFY(list.paths().isEmpty());
+    QVERIFY(QFileInfo(m_file).isDir());
+    QVERIFY(QDir().rmdir(m_file));
+}
+
+PURGELY_CORE_TEST_MAIN(TestKeepList)
+#include "tst_keeplist.moc"

@@ -1,0 +1,152 @@
+// Measures the preview window on a long listing, for scripts/bench-preview.sh.
+//
+//   previewbench [ENTRIES]
+//       writes, in the current folder, a stand-in 1.bat that prints ENTRIES
+//       records of the machine preview (100,000 by default) in a walk's
+//       depth-first order, opens the real preview window on it on the
+//       display Qt is given, and prints one line: the time from the script's
+//       first output to the first rows drawn, the time to the whole list, the
+//       longest time the window did not answer while listing, the time of one
+//       untick with the whole list shown, and the peak resident size.
+
+#include "app/windowcatalog.h"
+#include "core/cleanitem.h"
+#include "core/settings/settingsbacking.h"
+#include "core/settings/settingsstore.h"
+#include "framework/appcontext.h"
+#include "framework/messageboxes.h"
+#include "framework/windowregistry.h"
+#include "framework/windowroles.h"
+#include "platform/launcher.h"
+#include "platform/programexit.h"
+#include "platform/sound.h"
+#include "platform/systeminfo.h"
+#include "preview/previewmodel.h"
+#include "preview/previewwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+using namespace purgely;
+
+namespace {
+
+qint64 wallNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void writeStandIn(int entries)
+{
+    QByteArray listing;
+    const int perFolder = 1000;
+    for (int start = 0; start < entries; start += perFolder) {
+        const QByteArray folder =
+            "/home/bench/.cache/browser/Default/Cache/d" + QByteArray::number(start / perFolder);
+        // Files first, then their folder, as find -depth prints them.
+        for (int i = start; i < std::min(entries, start + perFolder) - 1; ++i)
+            listing += "remove" + QByteArray(1, '\0') + QByteArray::number(1000 + i % 50000) +
+                       '\0' + folder + "/f_" + QByteArray::number(i, 16) + '\0';
+        listing += "remove" + QByteArray(1, '\0') + "0" + '\0' + folder + '\0';
+    }
+    QFile data(QStringLiteral("listing.bin"));
+    QFile script(QStringLiteral("1.bat"));
+    if (!data.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly))
+        qFatal("cannot write the stand-in script in the current folder");
+    data.write(listing);
+    script.write("#!/bin/sh\n# a stand-in that knows --preview0\n"
+                 "date +%s%N > first.stamp\nexec cat listing.bin\n");
+}
+
+// Notes when the list is first drawn with rows in it.
+class FirstRows : public QObject
+{
+public:
+    FirstRows(QTreeView *list) : m_list(list) { list->viewport()->installEventFilter(this); }
+    qint64 drawnAt = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && drawnAt == 0 && m_list->model()->rowCount() > 0)
+            drawnAt = wallNs();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeView *m_list;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int entries = argc > 1 ? std::atoi(argv[1]) : 100'000;
+    writeStandIn(entries);
+
+    SettingsBacking backing;
+    SettingsStore settings(backing);
+    QtMessageBoxes messages;
+    ProcessExit exit;
+    ProcessLauncher launcher;
+    SystemSoundPlayer sound;
+    OsSystemInfo system;
+    WindowRegistry windows;
+    AppContext context{windows, settings, messages, exit, launcher, sound, system};
+    registerWindows(context);
+
+    auto *window = windows.get<PreviewWindow>();
+    auto *list = window->findChild<QTreeView *>(QStringLiteral("lstEntries"));
+    FirstRows firstRows(list);
+
+    // The window answers as long as this timer keeps its beat.
+    QElapsedTimer beat;
+    qint64 longestStallMs = 0;
+    QTimer pulse;
+    pulse.setInterval(5);
+    QObject::connect(&pulse, &QTimer::timeout,
+                     [&] { longestStallMs = std::max(longestStallMs, beat.restart()); });
+
+    // A loop of its own: quitting the application would close the window.
+    QEventLoop listing;
+    QElapsedTimer whole;
+    QObject::connect(window, &PreviewWindow::listingEnded, &listing,
+                     [&] { QTimer::singleShot(50, &listing, &QEventLoop::quit); });
+    whole.start();
+    beat.start();
+    pulse.start();
+    showItemPreview(windows, cleanItems()[1], QStringLiteral("Bench"));
+    listing.exec();
+    const double listedS = whole.nsecsElapsed() / 1e9;
+    pulse.stop();
+
+    auto *model = static_cast<PreviewModel *>(list->model());
+    QElapsedTimer untick;
+    untick.start();
+    model->setData(model->index(model->rowCount() / 2, 0), Qt::Unchecked, Qt::CheckStateRole);
+    app.processEvents();
+    const double untickMs = untick.nsecsElapsed() / 1e6;
+
+    QFile stamp(QStringLiteral("first.stamp"));
+    const qint64 firstOutput =
+        stamp.open(QIODevice::ReadOnly) ? stamp.readAll().trimmed().toLongLong() : 0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("entries %d rows %d first_rows_ms %.1f all_listed_s %.2f longest_stall_ms %lld "
+                "untick_ms %.1f peak_rss_mb %.1f\n",
+                entries, model->rowCount(), (firstRows.drawnAt - firstOutput) / 1e6, listedS,
+                static_cast<long long>(longestStallMs), untickMs, usage.ru_maxrss / 1024.0);
+    windows.unload(QString::fromLatin1(PreviewWindow::Name));
+    return model->rowCount() == entries ? 0 : 1;
+}
