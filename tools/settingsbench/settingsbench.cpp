@@ -25,10 +25,10 @@ namespace {
 const SettingKey kStartReads[] = {keys::StartUpScreenDisabled, keys::PasswordProt,
                                   keys::SaveSettings, keys::CleanDate, keys::Confirm};
 
-void report(const char *step, const QElapsedTimer &clock, const SettingsBacking &backing)
+void report(const char *step, const QElapsedTimer &clock, const SettingsFileCounts &counts)
 {
-    std::printf("  %-40s %8.3f s   parses so far %d\n", step, double(clock.nsecsElapsed()) / 1e9,
-                backing.parseCount());
+    std::printf("  %-40s %8.3f s   parses so far %d, rewrites so far %d\n", step,
+                double(clock.nsecsElapsed()) / 1e9, counts.parses, counts.rewrites);
 }
 
 } // namespace
@@ -60,35 +60,49 @@ int main(int argc, char *argv[])
     std::printf("  %-40s %8.3f s\n", "3 reads as before, each parsing anew",
                 double(clock.nsecsElapsed()) / 1e9);
 
-    SettingsBacking backing;
+    SettingsFileCounts counts;
+    SettingsBacking backing(&counts);
     SettingsStore store(backing);
 
     clock.start();
     store.read(keys::CleanDate);
-    report("first read (one parse)", clock, backing);
+    report("first read (one parse)", clock, counts);
 
     clock.start();
     for (int round = 0; round < 4; ++round) {
         for (const SettingKey &key : kStartReads)
             store.read(key);
     }
-    report("20 more reads, file unchanged", clock, backing);
+    report("20 more reads, file unchanged", clock, counts);
 
     clock.start();
     store.write(keys::CleanDate, QStringLiteral("Wednesday"));
-    report("one write", clock, backing);
+    report("one write", clock, counts);
 
+    // As the options dialog's OK makes them: one action.
     clock.start();
-    store.write(keys::Confirm, QStringLiteral("1"));
-    store.write(keys::PasswordProt, QStringLiteral("0"));
-    store.write(SettingKey{"Item1", ""}, QStringLiteral("Cache"));
-    store.write(keys::SaveSettings, QStringLiteral("1"));
-    store.write(keys::StartUpScreenDisabled, QStringLiteral("0"));
-    for (int item = 1; item <= 10; ++item) {
-        const QByteArray name = "Item" + QByteArray::number(item);
-        store.read(SettingKey{name.constData(), ""});
+    {
+        const SettingsAction ok(store);
+        store.write(keys::Confirm, QStringLiteral("1"));
+        store.write(keys::PasswordProt, QStringLiteral("0"));
+        store.write(SettingKey{"Item1", ""}, QStringLiteral("Cache"));
+        store.write(keys::SaveSettings, QStringLiteral("1"));
+        for (int item = 1; item <= 10; ++item) {
+            const QByteArray name = "Item" + QByteArray::number(item);
+            store.read(SettingKey{name.constData(), ""});
+        }
+        store.write(keys::StartUpScreenDisabled, QStringLiteral("0"));
     }
-    report("an OK: 5 writes, 10 reads", clock, backing);
+    report("an OK: 5 writes, 10 reads, one action", clock, counts);
+
+    // The same five writes each on its own, as before they were gathered.
+    clock.start();
+    store.write(keys::Confirm, QStringLiteral("0"));
+    store.write(keys::PasswordProt, QStringLiteral("1"));
+    store.write(SettingKey{"Item1", ""}, QStringLiteral("Cache 2"));
+    store.write(keys::SaveSettings, QStringLiteral("0"));
+    store.write(keys::StartUpScreenDisabled, QStringLiteral("1"));
+    report("5 writes, each on its own", clock, counts);
 
     // Another copy of the program writes.
     {
@@ -100,7 +114,7 @@ int main(int argc, char *argv[])
     for (const SettingKey &key : kStartReads)
         store.read(key);
     report(seen ? "another copy's write seen, 5 reads" : "another copy's write NOT seen", clock,
-           backing);
+           counts);
 
     return 0;
 }

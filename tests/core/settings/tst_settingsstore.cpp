@@ -455,10 +455,11 @@ void TestSettingsStore::fileIsParsedOnlyWhenItChanged()
     for (int i = 0; i < 20000; ++i)
         content += "Filler" + QByteArray::number(i) + "=some text of the usual length\n";
     QVERIFY(writeStoreFile(content));
-    SettingsBacking backing;
+    SettingsFileCounts counts;
+    SettingsBacking backing(&counts);
     SettingsStore store(backing);
     QCOMPARE(store.read(keys::CleanDate), QStringLiteral("Monday"));
-    QCOMPARE(backing.parseCount(), 1);
+    QCOMPARE(counts.parses, 1);
 
     if (change == QLatin1String("ours"))
         store.write(keys::CleanDate, QStringLiteral("Sunday"));
@@ -468,7 +469,7 @@ void TestSettingsStore::fileIsParsedOnlyWhenItChanged()
         QCOMPARE(runOtherCopy({"write", "CleanDate", "Friday"}), QString());
     else if (change == QLatin1String("removed"))
         QVERIFY(QFile::remove(storeFile()));
-    const int before = backing.parseCount();
+    const int before = counts.parses;
 
     // Many reads, as a start-up and an OK make them.
     for (int i = 0; i < 50; ++i) {
@@ -477,7 +478,7 @@ void TestSettingsStore::fileIsParsedOnlyWhenItChanged()
         store.read(SettingKey{"Item3", ""});
     }
 
-    QCOMPARE(backing.parseCount() - before, parses);
+    QCOMPARE(counts.parses - before, parses);
 }
 
 PURGELY_CORE_TEST_MAIN(TestSettingsStore)
