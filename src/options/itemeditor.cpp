@@ -115,8 +115,11 @@ void ItemEditor::editBatchFile()
 
 void ItemEditor::restoreDefaults()
 {
-    for (const CleanItem &item : cleanItems())
-        m_context.settings.write(item.name, item.name.defaultValue());
+    {
+        const SettingsAction restore(m_context.settings);
+        for (const CleanItem &item : cleanItems())
+            m_context.settings.write(item.name, item.name.defaultValue());
+    }
     if (auto *board = m_context.windows.role<CleanupBoard>()) {
         for (const CleanItem &item : cleanItems())
             board->setItemCaption(item, item.name.defaultValue());
