@@ -1,4 +1,4 @@
-// Settings benchmark: a store file of many keys (by default 700,000, about
+// Settings benchmark: a store file of many keys (by default 840,000, about
 // 20 MB), read and written as a start-up and an options dialog's OK do, in a
 // temporary settings folder. Prints the time of each step and how often the
 // file was parsed.
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace purgely;
 
@@ -25,10 +26,27 @@ namespace {
 const SettingKey kStartReads[] = {keys::StartUpScreenDisabled, keys::PasswordProt,
                                   keys::SaveSettings, keys::CleanDate, keys::Confirm};
 
-void report(const char *step, const QElapsedTimer &clock, const SettingsFileCounts &counts)
+// Wall time, and this process's processor time, since the last start().
+class StepClock
 {
-    std::printf("  %-40s %8.3f s   parses so far %d, rewrites so far %d\n", step,
-                double(clock.nsecsElapsed()) / 1e9, counts.parses, counts.rewrites);
+public:
+    void start()
+    {
+        m_wall.start();
+        m_cpu = std::clock();
+    }
+    double wallSeconds() const { return double(m_wall.nsecsElapsed()) / 1e9; }
+    double cpuSeconds() const { return double(std::clock() - m_cpu) / CLOCKS_PER_SEC; }
+
+private:
+    QElapsedTimer m_wall;
+    std::clock_t m_cpu = 0;
+};
+
+void report(const char *step, const StepClock &clock, const SettingsFileCounts &counts)
+{
+    std::printf("  %-40s %8.3f s (processor %6.3f s)   parses so far %d, rewrites so far %d\n",
+                step, clock.wallSeconds(), clock.cpuSeconds(), counts.parses, counts.rewrites);
 }
 
 } // namespace
@@ -38,7 +56,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 700000;
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 840000;
 
     QDir().mkpath(home.path() + QStringLiteral("/Kestrolan"));
     QFile file(home.path() + QStringLiteral("/Kestrolan/Purgely.conf"));
@@ -50,15 +68,15 @@ int main(int argc, char *argv[])
     file.close();
     std::printf("settings file of %d keys, %.1f MB\n", count, double(file.size()) / 1e6);
 
-    QElapsedTimer clock;
+    StepClock clock;
     // For comparison: what each read cost when every read parsed the file.
     clock.start();
     for (int i = 0; i < 3; ++i) {
         QSettings fresh(file.fileName(), QSettings::IniFormat);
         fresh.value(QStringLiteral("CleanDate"));
     }
-    std::printf("  %-40s %8.3f s\n", "3 reads as before, each parsing anew",
-                double(clock.nsecsElapsed()) / 1e9);
+    std::printf("  %-40s %8.3f s (processor %6.3f s)\n", "3 reads as before, each parsing anew",
+                clock.wallSeconds(), clock.cpuSeconds());
 
     SettingsFileCounts counts;
     SettingsBacking backing(&counts);
