@@ -129,8 +129,8 @@ void OptionsDialog::acceptOptions()
         settings.write(keys::Confirm, checkValue(m_confirmCheck));
         settings.write(keys::PasswordProt, checkValue(m_passwordProtectedCheck));
         m_itemEditor->saveName();
-        settings.write(keys::SaveSettings,
-                       m_saveSettingsCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        settings.write(keys::SaveSettings, m_saveSettingsCheck->isChecked() ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
         if (auto *board = registry().role<CleanupBoard>())
             board->showStoredItemNames();
         settings.write(keys::StartUpScreenDisabled, checkValue(m_noSplashCheck));

@@ -48,10 +48,12 @@ void TestUserActions::eachActionRewritesTheSettingsOnce_data()
     // Each key a rewrite of its own made an OK on a 20 MB settings file take
     // five full rewrites.
     QTest::newRow("options OK: five keys")
-        << "ok" << QStringList{"Confirm=0", "PasswordProt=0", "Item1=Browser leftovers",
-                               "SaveSettings=1", "StartUp Screen Disabled=0"};
+        << "ok"
+        << QStringList{"Confirm=0", "PasswordProt=0", "Item1=Browser leftovers", "SaveSettings=1",
+                       "StartUp Screen Disabled=0"};
     QTest::newRow("Restore Defaults: ten names")
-        << "restore" << QStringList{"Item1=Netscape Navigator Cache", "Item10=Delete All (Very Fast)"};
+        << "restore"
+        << QStringList{"Item1=Netscape Navigator Cache", "Item10=Delete All (Very Fast)"};
     QTest::newRow("Done: the date and nine ticks")
         << "done" << QStringList{"SaveSetting1=1", "SaveSetting2=0", "SaveSetting3=1"};
 }

@@ -35,7 +35,8 @@ struct SettingsWrite
 // a change keeps its size.
 struct FileStamp
 {
-    enum class Kind {
+    enum class Kind
+    {
         Missing,
         // A regular file, or a link to one.
         Regular,

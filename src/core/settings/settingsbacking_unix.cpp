@@ -57,12 +57,8 @@ FileStamp stampOf(const QString &path)
     }
     // A rewrite in place within one tick of the file system's clock keeps
     // the modification time; it still moves the status change time.
-    return {kindOf(info.st_mode),
-            quint64(info.st_dev),
-            quint64(info.st_ino),
-            qint64(info.st_size),
-            nanoseconds(info.st_mtim),
-            nanoseconds(info.st_ctim)};
+    return {kindOf(info.st_mode), quint64(info.st_dev),      quint64(info.st_ino),
+            qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
 }
 
 } // namespace purgely

@@ -678,7 +678,8 @@ void TestSettingsStore::oneActionRewritesTheFileOnce()
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(runOtherCopy({"read", QStringLiteral("Key%1").arg(i)}), expected[i]);
     if (before.startsWith("[General]"))
-        QCOMPARE(runOtherCopy({"read", "Filler19999"}), QStringLiteral("some text of the usual length"));
+        QCOMPARE(runOtherCopy({"read", "Filler19999"}),
+                 QStringLiteral("some text of the usual length"));
 }
 
 PURGELY_CORE_TEST_MAIN(TestSettingsStore)
