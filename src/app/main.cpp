@@ -34,5 +34,6 @@ int main(int argc, char *argv[])
     QObject::connect(&program.windows(), &purgely::WindowRegistry::programEnded, &app,
                      &QApplication::quit, Qt::QueuedConnection);
     program.start();
+    program.listenForStops();
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/settingswarning.h"
+#include "app/stoprequests.h"
 #include "core/settings/settingsbacking.h"
 #include "core/settings/settingsstore.h"
 #include "framework/appcontext.h"
@@ -21,6 +22,8 @@ public:
     Program();
     // Loads the splash window, whose load step runs the start-up sequence.
     void start();
+    // From now on a stop signal closes the windows, in the event loop.
+    void listenForStops() { m_stops.listen(); }
     WindowRegistry &windows() { return m_windows; }
 
 private:
@@ -34,6 +37,8 @@ private:
     OsSystemInfo m_system;
     WindowRegistry m_windows;
     AppContext m_context{m_windows, m_settings, m_messages, m_exit, m_launcher, m_sound, m_system};
+    // Caught from the start, acted on once the event loop runs.
+    StopRequests m_stops{m_windows};
 };
 
 } // namespace purgely

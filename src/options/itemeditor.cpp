@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 namespace purgely {
 
 ItemEditor::ItemEditor(AppContext &context, QWidget *dialog)
@@ -40,6 +42,9 @@ ItemEditor::ItemEditor(AppContext &context, QWidget *dialog)
         m_itemList->addItem(item.entry());
     m_newNameLabel = placeControl(new QLabel(tr("New Name:"), this), "Label1", 900, 930, 915, 270);
     m_nameBox = placeControl(new QLineEdit(this), "TextBox2", 1830, 885, 2415, 315);
+    // A name has no length limit: the box's own (32,767 characters) would cut
+    // a longer stored name, and OK would store it cut without a word.
+    m_nameBox->setMaxLength(std::numeric_limits<int>::max());
     setPointer(m_nameBox, Pointer::IBeam);
     m_batchLabel =
         placeControl(new QLabel(tr("Batch File Command:"), this), "Label3", 180, 1305, 810, 465);
@@ -110,8 +115,11 @@ void ItemEditor::editBatchFile()
 
 void ItemEditor::restoreDefaults()
 {
-    for (const CleanItem &item : cleanItems())
-        m_context.settings.write(item.name, item.name.defaultValue());
+    {
+        const SettingsAction restore(m_context.settings);
+        for (const CleanItem &item : cleanItems())
+            m_context.settings.write(item.name, item.name.defaultValue());
+    }
     if (auto *board = m_context.windows.role<CleanupBoard>()) {
         for (const CleanItem &item : cleanItems())
             board->setItemCaption(item, item.name.defaultValue());

@@ -121,15 +121,20 @@ void OptionsDialog::followPasswordProtection(int state)
 
 void OptionsDialog::acceptOptions()
 {
-    SettingsStore &settings = m_context.settings;
-    settings.write(keys::Confirm, checkValue(m_confirmCheck));
-    settings.write(keys::PasswordProt, checkValue(m_passwordProtectedCheck));
-    m_itemEditor->saveName();
-    settings.write(keys::SaveSettings,
-                   m_saveSettingsCheck->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    if (auto *board = registry().role<CleanupBoard>())
-        board->showStoredItemNames();
-    settings.write(keys::StartUpScreenDisabled, checkValue(m_noSplashCheck));
+    {
+        // Five keys, one rewrite of the settings file; the captions below
+        // read the names as stored by then all the same.
+        SettingsStore &settings = m_context.settings;
+        const SettingsAction ok(settings);
+        settings.write(keys::Confirm, checkValue(m_confirmCheck));
+        settings.write(keys::PasswordProt, checkValue(m_passwordProtectedCheck));
+        m_itemEditor->saveName();
+        settings.write(keys::SaveSettings, m_saveSettingsCheck->isChecked() ? QStringLiteral("1")
+                                                                            : QStringLiteral("0"));
+        if (auto *board = registry().role<CleanupBoard>())
+            board->showStoredItemNames();
+        settings.write(keys::StartUpScreenDisabled, checkValue(m_noSplashCheck));
+    }
     unloadSelf();
 }
 

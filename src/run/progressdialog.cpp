@@ -125,15 +125,20 @@ void ProgressDialog::finishCleanup()
         unloadSelf();
         return;
     }
-    const QString date = formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::CleanupRun);
-    recordCleanDate(registry(), m_context.settings, date);
-    auto *main = registry().role<CleanupBoard>();
-    if (m_context.settings.isFlagSet(keys::SaveSettings)) {
-        // Ticked items first, then unticked ones; a greyed box stores nothing.
-        for (const int value : {1, 0}) {
-            for (const CleanItem &item : tickItems()) {
-                if (main->itemValue(item) == value)
-                    m_context.settings.write(item.selection(), QString::number(value));
+    {
+        // The date and the ticks reach the settings file in one rewrite.
+        const SettingsAction done(m_context.settings);
+        const QString date =
+            formatCleanDate(QDateTime::currentDateTime(), CleanDateStyle::CleanupRun);
+        recordCleanDate(registry(), m_context.settings, date);
+        auto *main = registry().role<CleanupBoard>();
+        if (m_context.settings.isFlagSet(keys::SaveSettings)) {
+            // Ticked items first, then unticked ones; a greyed box stores nothing.
+            for (const int value : {1, 0}) {
+                for (const CleanItem &item : tickItems()) {
+                    if (main->itemValue(item) == value)
+                        m_context.settings.write(item.selection(), QString::number(value));
+                }
             }
         }
     }

@@ -21,12 +21,6 @@ namespace {
 constexpr int kFirstCount = 400000;
 constexpr int kSecondCount = 200000;
 
-SplashHolds &minimumHolds()
-{
-    static SplashHolds holds;
-    return holds;
-}
-
 class SteadyHoldClock final : public HoldClock
 {
 public:
@@ -56,13 +50,9 @@ void busyCount(int limit, std::chrono::nanoseconds minimum, HoldClock &clock)
         clock.sleepFor(minimum - elapsed);
 }
 
-void StartUpWindow::setMinimumHolds(SplashHolds holds)
-{
-    minimumHolds() = holds;
-}
-
-StartUpWindow::StartUpWindow(AppContext &context)
-    : AppWindow(context.windows, QString::fromLatin1(Name), WindowKind::Frame), m_context(context)
+StartUpWindow::StartUpWindow(AppContext &context, SplashHolds holds)
+    : AppWindow(context.windows, QString::fromLatin1(Name), WindowKind::Frame), m_context(context),
+      m_holds(holds)
 {
     placeWindow(this, WindowFrame{Border::None}, twipsRect(1680, 2460, 6510, 3945));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,10 +62,9 @@ void StartUpWindow::loadWindow()
 {
     setPointer(this, Pointer::Hourglass);
     if (m_context.settings.readNumber(keys::StartUpScreenDisabled) == 0) {
-        const SplashHolds holds = minimumHolds();
-        HoldClock &clock = holds.clock ? *holds.clock : systemHoldClock();
+        HoldClock &clock = m_holds.clock ? *m_holds.clock : systemHoldClock();
         showSplash();
-        busyCount(kFirstCount, holds.first, clock);
+        busyCount(kFirstCount, m_holds.first, clock);
         showEntryWindow(m_context);
         // The entry window stands in front of the splash for the second
         // count: drawn, not as an empty frame.
@@ -84,7 +73,7 @@ void StartUpWindow::loadWindow()
             if (window != this && window->isVisible())
                 drawOnScreen(window);
         }
-        busyCount(kSecondCount, holds.second, clock);
+        busyCount(kSecondCount, m_holds.second, clock);
         unloadSelf();
     } else {
         unloadSelf();

@@ -41,11 +41,8 @@ class StartUpWindow : public AppWindow
 public:
     static constexpr const char *Name = WindowName::StartUp;
 
-    explicit StartUpWindow(AppContext &context);
-
-    // For every later start-up in this process; tests that do not look at
-    // the splash's time set both to zero.
-    static void setMinimumHolds(SplashHolds holds);
+    // Tests that do not look at the splash's time give zero holds.
+    explicit StartUpWindow(AppContext &context, SplashHolds holds = {});
 
 protected:
     void loadWindow() override;
@@ -58,6 +55,7 @@ private:
     static void drawOnScreen(QWidget *window);
 
     AppContext &m_context;
+    SplashHolds m_holds;
     QPixmap m_picture;
 };
 

@@ -180,6 +180,8 @@ private slots:
     void typedEntry();
     void okStoresNameUnderCurrentEntry_data();
     void okStoresNameUnderCurrentEntry();
+    void untouchedLongNameIsStoredWhole_data();
+    void untouchedLongNameIsStoredWhole();
     void laterPickDiscardsTypedName();
     void restoreDefaultsSurvivesCancel();
     void editOpensBatchFileInEditor_data();
@@ -460,6 +462,43 @@ void TestItemEditor::okStoresNameUnderCurrentEntry()
         QCOMPARE(m_app->stored(item.name.key()), current ? name : QStringLiteral("<absent>"));
         QCOMPARE(options.main()->itemCaption(item), current ? name : item.name.defaultValue());
     }
+}
+
+void TestItemEditor::untouchedLongNameIsStoredWhole_data()
+{
+    QTest::addColumn<QString>("pickFirst"); // empty: Item1 as the dialog opens
+    QTest::addColumn<int>("length");
+
+    // A text box holds 32,767 characters unless told otherwise; a stored name
+    // past that came back cut after an OK that never touched it.
+    QTest::newRow("one past the old limit, as opened") << "" << 32768;
+    QTest::newRow("1 MB, as opened") << "" << 1024 * 1024;
+    QTest::newRow("1 MB, picked") << "Item4" << 1024 * 1024;
+}
+
+void TestItemEditor::untouchedLongNameIsStoredWhole()
+{
+    QFETCH(QString, pickFirst);
+    QFETCH(int, length);
+    const QString key = pickFirst.isEmpty() ? QStringLiteral("Item1") : pickFirst;
+    QString name;
+    name.reserve(length);
+    for (int i = 0; name.size() < length; ++i)
+        name += QStringLiteral("word%1 ").arg(i);
+    name.truncate(length);
+    m_app->store(key, name);
+
+    OpenDialog options(*m_app);
+    QVERIFY(options.open());
+    if (!pickFirst.isEmpty())
+        options.pick(pickFirst);
+    QCOMPARE(options.nameBox()->text().size(), length);
+    options.click("Command1");
+
+    QVERIFY(!options.isOpen());
+    const QString stored = m_app->stored(key);
+    QCOMPARE(stored.size(), length);
+    QVERIFY(stored == name);
 }
 
 void TestItemEditor::laterPickDiscardsTypedName()

@@ -389,7 +389,7 @@ void TestStartup::splashIsHeldForBothCounts()
     app.store(QStringLiteral("PasswordProt"), protection);
     app.store(QStringLiteral("Password"), QStringLiteral("secret"));
     FakeClock clock;
-    StartUpWindow::setMinimumHolds({600ms, 300ms, &clock});
+    app.splashHolds = {600ms, 300ms, &clock};
     WindowWatch watch(app.windows);
     QStringList timeline;
     // The windows the sequence itself opens; the main window's own load
@@ -426,7 +426,7 @@ void TestStartup::splashHoldsAreRealTime()
 {
     // The system's clock: a lower bound on the time each hold took.
     TestApp app;
-    StartUpWindow::setMinimumHolds({600ms, 300ms, nullptr});
+    app.splashHolds = {600ms, 300ms, nullptr};
     QElapsedTimer clock;
     qint64 entryLoaded = -1;
     qint64 splashGone = -1;

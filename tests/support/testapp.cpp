@@ -20,9 +20,10 @@ QSettings rawStore()
 
 TestApp::TestApp()
 {
-    // The splash holds only the tests of its timing need; they set them.
-    StartUpWindow::setMinimumHolds({std::chrono::milliseconds(0), std::chrono::milliseconds(0)});
     registerWindows(context);
+    // The splash holds only the tests of its timing need; they set them.
+    windows.registerWindow(QString::fromLatin1(StartUpWindow::Name),
+                           [this] { return new StartUpWindow(context, splashHolds); });
 }
 
 TestApp::~TestApp()

@@ -7,6 +7,7 @@
 #include "framework/appwindow.h"
 #include "framework/windowregistry.h"
 #include "platform/systeminfo.h"
+#include "startup/startupwindow.h"
 #include "support/fakes.h"
 
 #include <QString>
@@ -69,6 +70,9 @@ public:
     ScriptedSystemInfo system;
     WindowRegistry windows;
     AppContext context{windows, settings, messages, exit, launcher, sound, system};
+    // The splash's holds at the next start; none unless a test of the
+    // splash's timing sets them.
+    SplashHolds splashHolds{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
 };
 
 } // namespace purgely::test

@@ -1,9 +1,13 @@
 #include "core/settings/settingsbacking.h"
 
+#include "core/fs/boundedfile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace purgely {
 
@@ -44,63 +48,104 @@ QString failureReason(const QSettings &store)
 bool qtRereads(const FileStamp &before, const FileStamp &now)
 {
     constexpr qint64 kNsPerMs = 1000000;
-    return !(before.exists && now.exists && before.size == now.size && now.size > 0 &&
+    return !(before.exists() && now.exists() && before.size == now.size && now.size > 0 &&
              before.modifiedNs / kNsPerMs == now.modifiedNs / kNsPerMs);
+}
+
+// Neither a file to parse nor one that a write may go through or over.
+bool neverOpened(const FileStamp &stamp)
+{
+    return stamp.kind == FileStamp::Kind::Other;
+}
+
+// Puts back what a store object held before writes that did not reach the
+// disk: Qt keeps them in its process-wide copy of the file, where every later
+// read would see them as stored and the next sync that succeeds would write
+// them after all.
+void putBack(QSettings &store, const QList<QPair<QString, QVariant>> &before)
+{
+    for (const auto &[key, value] : before) {
+        if (value.isValid())
+            store.setValue(key, value);
+        else
+            store.remove(key);
+    }
 }
 
 } // namespace
 
-SettingsBacking::SettingsBacking()
-    : m_parsed(openStore()), m_path(m_parsed->fileName()), m_parses(1)
+SettingsBacking::SettingsBacking(SettingsFileCounts *counts)
+    : m_path(storeLocation()), m_counts(counts)
 {
-    // Stamped after the parse: should the file have changed in between, Qt
-    // reads it again now, and the stamp matches what is held.
-    m_parsedStamp = stampOf(m_path);
-    m_parsed->sync();
+    current();
 }
 
-SettingsBacking::~SettingsBacking() = default;
-
-QSettings &SettingsBacking::current() const
+SettingsBacking::~SettingsBacking()
 {
+    if (m_holding)
+        release();
+}
+
+void SettingsBacking::countParse() const
+{
+    if (m_counts)
+        ++m_counts->parses;
+}
+
+QSettings *SettingsBacking::current() const
+{
+    // Held writes live in the store object; the file is looked at again
+    // once they are on disk.
+    if (m_held)
+        return m_parsed.get();
     const FileStamp now = stampOf(m_path);
     if (m_parsed && now == m_parsedStamp)
-        return *m_parsed;
+        return m_parsed.get();
     // A fresh store object: its status tells only of this parse. The old one
     // goes first, so that Qt does not keep a large file's copy alive for it.
     const bool reread = !m_parsed || qtRereads(m_parsedStamp, now);
     m_parsed.reset();
-    m_parsed = openStore();
     m_parsedStamp = now;
-    if (reread)
+    if (neverOpened(now)) {
+        m_damaged = true;
+        return nullptr;
+    }
+    m_parsed = openStore();
+    // Stamped before the parse: should the file change in between, the next
+    // look sees a new stamp and parses again.
+    if (reread) {
         m_damaged.reset();
-    ++m_parses;
-    return *m_parsed;
+        countParse();
+    }
+    return m_parsed.get();
 }
 
 bool SettingsBacking::isDamaged() const
 {
-    QSettings &store = current();
+    QSettings *store = current();
     if (!m_damaged) {
         // Qt parses a file's sections only as they are asked for; a damaged
         // line shows in the status once its section is parsed.
-        store.allKeys();
-        m_damaged = store.status() == QSettings::FormatError;
+        store->allKeys();
+        m_damaged = store->status() == QSettings::FormatError;
     }
     return *m_damaged;
 }
 
 std::optional<QString> SettingsBacking::value(const QString &key) const
 {
-    const QVariant stored = current().value(key);
+    QSettings *store = current();
+    if (!store)
+        return std::nullopt;
+    const QVariant stored = store->value(key);
     if (!stored.isValid())
         return std::nullopt;
     if (stored.typeId() == QMetaType::QStringList) {
         // A line written by hand with unquoted commas reads as a list; the
         // text is what was written, commas, spaces and all.
-        QFile file(m_path);
-        if (file.open(QIODevice::ReadOnly)) {
-            if (std::optional<QString> raw = rawIniValue(file.readAll(), key))
+        const BoundedRead file = readBoundedFile(m_path, std::max<qint64>(m_parsedStamp.size, 1));
+        if (file.ok()) {
+            if (std::optional<QString> raw = rawIniValue(file.bytes, key))
                 return raw;
         }
         return stored.toStringList().join(QStringLiteral(", "));
@@ -113,8 +158,10 @@ QString SettingsBacking::moveAside(QString &movedTo)
     const QString base = m_path + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     movedTo = base;
-    for (int n = 2; QFileInfo::exists(movedTo); ++n)
+    for (int n = 2; QFileInfo::exists(movedTo) || QFileInfo(movedTo).isSymLink(); ++n)
         movedTo = base + QStringLiteral("-%1").arg(n);
+    // A rename moves the entry itself: a pipe is not opened, a device or a
+    // link is not written through.
     if (QFile::rename(m_path, movedTo))
         return {};
     movedTo.clear();
@@ -122,38 +169,71 @@ QString SettingsBacking::moveAside(QString &movedTo)
         .arg(m_path);
 }
 
+void SettingsBacking::hold()
+{
+    m_holding = true;
+}
+
 SettingsWrite SettingsBacking::setValue(const QString &key, const QString &text)
 {
+    const bool heldByCaller = m_holding;
     SettingsWrite result;
-    if (isDamaged()) {
+    if (!m_held && isDamaged()) {
         result.failure = moveAside(result.movedAsideTo);
         if (!result.failure.isEmpty())
             return result;
         m_parsed.reset();
         current();
     }
-
-    // A store object of its own, so that its status tells only of this write;
-    // it shares the parsed file with the reading one.
-    const std::unique_ptr<QSettings> store = openStore();
-    const QVariant before = store->value(key);
-    store->setValue(key, text);
-    store->sync();
-    if (store->status() == QSettings::NoError) {
-        // What is on disk now is what we hold: no parse needed for it.
-        m_parsedStamp = stampOf(m_path);
-        m_damaged = false;
-        return result;
+    if (!m_held) {
+        // A store object of its own, so that its status tells only of these
+        // writes; it shares the parsed file with the reading one.
+        m_held = openStore();
+        m_heldBefore.clear();
     }
-    result.failure = failureReason(*store);
-    // Qt keeps a change it could not write in its process-wide copy of the
-    // file: every later read here would see it as stored, and the next sync
-    // that succeeds would write it after all. Put back what the store held,
-    // so that reads keep showing what is really on disk.
-    if (before.isValid())
-        store->setValue(key, before);
-    else
-        store->remove(key);
+    const bool firstWrite = std::none_of(m_heldBefore.cbegin(), m_heldBefore.cend(),
+                                         [&key](const auto &entry) { return entry.first == key; });
+    if (firstWrite)
+        m_heldBefore.append({key, m_held->value(key)});
+    m_held->setValue(key, text);
+    if (heldByCaller)
+        return result;
+    m_holding = true;
+    SettingsWrite written = release();
+    if (written.movedAsideTo.isEmpty())
+        written.movedAsideTo = result.movedAsideTo;
+    return written;
+}
+
+SettingsWrite SettingsBacking::release(QStringList *keys)
+{
+    m_holding = false;
+    SettingsWrite result;
+    if (!m_held)
+        return result;
+    const std::unique_ptr<QSettings> store = std::move(m_held);
+    const QList<QPair<QString, QVariant>> before = std::exchange(m_heldBefore, {});
+    if (keys) {
+        for (const auto &entry : before)
+            keys->append(entry.first);
+    }
+    // Put there while the writes waited: moved aside like any file that is
+    // no settings file, never opened by the sync below.
+    if (neverOpened(stampOf(m_path)))
+        result.failure = moveAside(result.movedAsideTo);
+    if (result.failure.isEmpty()) {
+        store->sync();
+        if (store->status() == QSettings::NoError) {
+            // What is on disk now is what we hold: no parse needed for it.
+            m_parsedStamp = stampOf(m_path);
+            m_damaged = false;
+            if (m_counts)
+                ++m_counts->rewrites;
+            return result;
+        }
+        result.failure = failureReason(*store);
+    }
+    putBack(*store, before);
     return result;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -26,18 +30,38 @@ struct SettingsWrite
     QString movedAsideTo;
 };
 
-// Where a file that state is about was, and which version of it: enough to
-// tell that it changed on disk, even when a change keeps its size.
+// Where a file that state is about was, which version of it, and whether it
+// is a regular file at all: enough to tell that it changed on disk, even when
+// a change keeps its size.
 struct FileStamp
 {
-    bool exists = false;
+    enum class Kind
+    {
+        Missing,
+        // A regular file, or a link to one.
+        Regular,
+        Folder,
+        // A pipe, a device, a socket, or a link to one of them or to nothing:
+        // never a settings file, and opening one can wait for ever.
+        Other
+    };
+    Kind kind = Kind::Missing;
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0; // since the epoch
     qint64 changedNs = 0;  // status change, where the system keeps one
 
+    bool exists() const { return kind != Kind::Missing; }
     bool operator==(const FileStamp &) const = default;
+};
+
+// What a backing has done to its file so far, for the benchmark and the
+// tests: parses of the file and rewrites of it.
+struct SettingsFileCounts
+{
+    int parses = 0;
+    int rewrites = 0;
 };
 
 // The per-user store behind the program's settings: the registry key
@@ -47,12 +71,17 @@ struct FileStamp
 // Reads see the store as it is now, also what another running copy wrote; the
 // file is parsed again only when it changed on disk, so a large file costs
 // one parse per change, not one per read. Writes are on disk before they
-// return. A file that cannot be parsed is never written over: the first
-// write moves it aside, beside itself, and starts from an empty store.
+// return, unless they are held: then they are read back at once and reach the
+// disk together, in one rewrite, when the hold ends. A file that cannot be
+// parsed is never written over: the first write moves it aside, beside
+// itself, and starts from an empty store. So does one that is not a regular
+// file at all (a pipe, a device, a link to either, a link to nothing): it is
+// never opened, reads give the defaults, and nothing is written through it.
 class SettingsBacking
 {
 public:
-    SettingsBacking();
+    // counts, when given, is kept up to date for as long as the backing lives.
+    explicit SettingsBacking(SettingsFileCounts *counts = nullptr);
     ~SettingsBacking();
     SettingsBacking(const SettingsBacking &) = delete;
     SettingsBacking &operator=(const SettingsBacking &) = delete;
@@ -60,27 +89,40 @@ public:
     // The stored text, or nothing when the key is absent. A line written by
     // hand with unquoted commas is read back as it stands in the file.
     std::optional<QString> value(const QString &key) const;
+    // Held or not, a file that must be moved aside first is moved at once;
+    // the result tells of that, and of the write itself when not held.
     SettingsWrite setValue(const QString &key, const QString &text);
+    // From now on writes wait in memory; reads see them at once.
+    void hold();
+    // Writes what waited, in one rewrite. On failure nothing of it is kept,
+    // and the result names the reason; keys lists what was to be written.
+    SettingsWrite release(QStringList *keys = nullptr);
     // Where the store lives, for messages.
     QString location() const;
 
-    // For tests: how often the file has been parsed since this backing was
-    // made.
-    int parseCount() const { return m_parses; }
-
 private:
-    // The parsed store, parsed again first when the file changed on disk.
-    QSettings &current() const;
+    // The parsed store, parsed again first when the file changed on disk;
+    // null while the file is not a regular file, which is never opened.
+    QSettings *current() const;
     bool isDamaged() const;
     // Empty on success, otherwise why the file could not be moved.
     QString moveAside(QString &movedTo);
+    void countParse() const;
 
     mutable std::unique_ptr<QSettings> m_parsed;
     QString m_path;
     mutable FileStamp m_parsedStamp;
     mutable std::optional<bool> m_damaged;
-    mutable int m_parses = 0;
+    SettingsFileCounts *m_counts;
+    // While held: the store object the writes went to, and what each key
+    // held before its first held write (nothing for an absent key).
+    std::unique_ptr<QSettings> m_held;
+    QList<QPair<QString, QVariant>> m_heldBefore;
+    bool m_holding = false;
 };
+
+// Where the store's file (or registry key) is, found without opening it.
+QString storeLocation();
 
 // The stamp of the file at path now; a missing file has exists false.
 FileStamp stampOf(const QString &path);

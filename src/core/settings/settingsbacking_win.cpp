@@ -2,8 +2,18 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace purgely {
+
+QString storeLocation()
+{
+    // A registry key: opening it never waits.
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(SettingsIdentity::Organization),
+                     QString::fromLatin1(SettingsIdentity::Application))
+        .fileName();
+}
 
 FileStamp stampOf(const QString &path)
 {
@@ -12,7 +22,12 @@ FileStamp stampOf(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         return {};
-    return {true,
+    FileStamp::Kind kind = FileStamp::Kind::Other;
+    if (info.isFile())
+        kind = FileStamp::Kind::Regular;
+    else if (info.isDir())
+        kind = FileStamp::Kind::Folder;
+    return {kind,
             0,
             0,
             info.size(),

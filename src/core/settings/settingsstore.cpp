@@ -22,6 +22,26 @@ void SettingsStore::write(const SettingKey &key, const QString &text)
         m_onWriteFailure(key.key(), result.failure);
 }
 
+void SettingsStore::beginAction()
+{
+    if (m_openActions++ == 0)
+        m_backing.hold();
+}
+
+void SettingsStore::endAction()
+{
+    if (--m_openActions > 0)
+        return;
+    QStringList keys;
+    const SettingsWrite result = m_backing.release(&keys);
+    if (!result.movedAsideTo.isEmpty() && m_onMovedAside)
+        m_onMovedAside(result.movedAsideTo);
+    if (result.failure.isEmpty() || !m_onWriteFailure)
+        return;
+    for (const QString &key : keys)
+        m_onWriteFailure(key, result.failure);
+}
+
 double SettingsStore::readNumber(const SettingKey &key) const
 {
     if (const auto number = parseNumber(read(key)))

@@ -10,7 +10,8 @@ namespace purgely {
 class SettingsBacking;
 
 // The program's one key/value store. Nothing is cached: every read asks the
-// backing store, every write is on disk before it returns. It does not know
+// backing store, every write is on disk before it returns, or, inside an
+// action, before the action ends. It does not know
 // what the keys mean beyond their defaults.
 class SettingsStore
 {
@@ -39,10 +40,30 @@ public:
     // write instead of being written over; where it went is told here.
     void setMovedAsideHandler(MovedAsideHandler handler);
 
+    // One user action's writes reach the disk together, in one rewrite, when
+    // its last open action ends; reads see them at once. Actions nest.
+    void beginAction();
+    void endAction();
+
 private:
     SettingsBacking &m_backing;
+    int m_openActions = 0;
     WriteFailureHandler m_onWriteFailure;
     MovedAsideHandler m_onMovedAside;
+};
+
+// One user action on the store, for as long as it lives: an OK that stores
+// five keys rewrites the settings file once, not five times.
+class SettingsAction
+{
+public:
+    explicit SettingsAction(SettingsStore &store) : m_store(store) { m_store.beginAction(); }
+    ~SettingsAction() { m_store.endAction(); }
+    SettingsAction(const SettingsAction &) = delete;
+    SettingsAction &operator=(const SettingsAction &) = delete;
+
+private:
+    SettingsStore &m_store;
 };
 
 // "1", "01" and " 1" are all 1; text that is no number gives nothing.

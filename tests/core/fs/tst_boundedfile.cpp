@@ -1,4 +1,5 @@
 #include "core/fs/boundedfile.h"
+#include "support/fileevents.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace purgely;
 
@@ -32,6 +34,8 @@ private slots:
     void readsOnlyRegularFilesUpToTheBound_data();
     void readsOnlyRegularFilesUpToTheBound();
     void keepsAtMostTheRealBound();
+    void neverOpensWhatIsNoRegularFile_data();
+    void neverOpensWhatIsNoRegularFile();
 
 private:
     // Makes what a row names at path; false when it cannot be made.
@@ -138,6 +142,46 @@ void TestBoundedFile::keepsAtMostTheRealBound()
     QVERIFY(read.cut);
     QCOMPARE(read.bytes.size(), kShownFileBound);
     QVERIFY(read.bytes.endsWith('\n'));
+}
+
+void TestBoundedFile::neverOpensWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<QString>("error");
+    // Refusing after opening is too late: opening a device can act (a tape
+    // rewinds, a terminal becomes ours), and a pipe can be waited on.
+    QTest::newRow("pipe") << "pipe" << false << "pipe";
+    QTest::newRow("link to a pipe") << "pipe" << true << "pipe";
+    QTest::newRow("device") << "device" << false << "device";
+    QTest::newRow("link to a device") << "device" << true << "device";
+}
+
+void TestBoundedFile::neverOpensWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, link);
+    QFETCH(QString, error);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    const QString node = m_folder.filePath(tag + QStringLiteral(".node"));
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
+    } else if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0) {
+        // The zero device, made in the test's own folder.
+        QSKIP("device nodes cannot be made here (not root, or no CAP_MKNOD)");
+    }
+    const QString path = link ? m_folder.filePath(tag) : node;
+    if (link)
+        QVERIFY(QFile::link(node, path));
+    purgely::test::FileEvents opens(node, IN_OPEN);
+    QVERIFY(opens.isWatching());
+
+    const BoundedRead read = readBoundedFile(path, kSmallBound);
+
+    QVERIFY2(read.error.contains(error), qPrintable(read.error));
+    QCOMPARE(read.bytes, QByteArray());
+    QCOMPARE(opens.count(), 0);
 }
 
 PURGELY_CORE_TEST_MAIN(TestBoundedFile)

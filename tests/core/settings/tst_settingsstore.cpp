@@ -1,5 +1,6 @@
 #include "core/settings/settingsbacking.h"
 #include "core/settings/settingsstore.h"
+#include "support/fileevents.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -8,9 +9,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <memory>
 #include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace purgely;
+using purgely::test::FileEvents;
 
 class TestSettingsStore : public QObject
 {
@@ -37,6 +46,10 @@ private slots:
     void handWrittenLinesReadBackAsWritten();
     void fileIsParsedOnlyWhenItChanged_data();
     void fileIsParsedOnlyWhenItChanged();
+    void storeThatIsNoFileIsNeverOpened_data();
+    void storeThatIsNoFileIsNeverOpened();
+    void oneActionRewritesTheFileOnce_data();
+    void oneActionRewritesTheFileOnce();
 
 private:
     QString kestrolanPath() const { return m_configHome + QStringLiteral("/Kestrolan"); }
@@ -47,8 +60,13 @@ private:
     // would.
     bool writeStoreFile(const QByteArray &content);
     QByteArray storeFileContent() const;
-    // The copies of unreadable store files moved aside so far.
+    // The copies of unreadable store files moved aside so far, whatever
+    // they are (pipes and links too).
     QStringList movedAside() const;
+    // Puts what a row names at the store's path; the path of the thing that
+    // must never be opened (the link's target for a link), or empty when
+    // nothing may be made here.
+    QString makeNoFile(const QString &kind);
 
     const QString m_configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     SettingsBacking m_backing;
@@ -83,7 +101,8 @@ QByteArray TestSettingsStore::storeFileContent() const
 QStringList TestSettingsStore::movedAside() const
 {
     return QDir(kestrolanPath())
-        .entryList({QStringLiteral("Purgely.conf.damaged-*")}, QDir::Files, QDir::Name);
+        .entryList({QStringLiteral("Purgely.conf.damaged-*")}, QDir::Files | QDir::System,
+                   QDir::Name);
 }
 
 QString TestSettingsStore::runOtherCopy(const QStringList &arguments)
@@ -442,6 +461,9 @@ void TestSettingsStore::fileIsParsedOnlyWhenItChanged_data()
     // Same size: only the file's time and identity tell it changed.
     QTest::newRow("another copy writes, same size") << "other same size" << 1 << "Friday";
     QTest::newRow("file removed") << "removed" << 1 << "Unknown";
+    // New size, new file, the old time put back (as tar and rsync -t do):
+    // the time alone would say nothing changed.
+    QTest::newRow("another copy writes, time put back") << "other, time kept" << 1 << "Wednesday";
     // clang-format on
 }
 
@@ -455,10 +477,11 @@ void TestSettingsStore::fileIsParsedOnlyWhenItChanged()
     for (int i = 0; i < 20000; ++i)
         content += "Filler" + QByteArray::number(i) + "=some text of the usual length\n";
     QVERIFY(writeStoreFile(content));
-    SettingsBacking backing;
+    SettingsFileCounts counts;
+    SettingsBacking backing(&counts);
     SettingsStore store(backing);
     QCOMPARE(store.read(keys::CleanDate), QStringLiteral("Monday"));
-    QCOMPARE(backing.parseCount(), 1);
+    QCOMPARE(counts.parses, 1);
 
     if (change == QLatin1String("ours"))
         store.write(keys::CleanDate, QStringLiteral("Sunday"));
@@ -468,7 +491,23 @@ void TestSettingsStore::fileIsParsedOnlyWhenItChanged()
         QCOMPARE(runOtherCopy({"write", "CleanDate", "Friday"}), QString());
     else if (change == QLatin1String("removed"))
         QVERIFY(QFile::remove(storeFile()));
-    const int before = backing.parseCount();
+    if (change == QLatin1String("other, time kept")) {
+        struct stat old
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(storeFile()).constData(), &old), 0);
+        QCOMPARE(runOtherCopy({"write", "CleanDate", "Wednesday"}), QString());
+        const timespec times[2] = {old.st_atim, old.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(storeFile()).constData(), times, 0), 0);
+        struct stat now
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(storeFile()).constData(), &now), 0);
+        QCOMPARE(now.st_mtim.tv_sec, old.st_mtim.tv_sec);
+        QCOMPARE(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+        QVERIFY(now.st_size != old.st_size);
+    }
+    const int before = counts.parses;
 
     // Many reads, as a start-up and an OK make them.
     for (int i = 0; i < 50; ++i) {
@@ -477,7 +516,170 @@ void TestSettingsStore::fileIsParsedOnlyWhenItChanged()
         store.read(SettingKey{"Item3", ""});
     }
 
-    QCOMPARE(backing.parseCount() - before, parses);
+    QCOMPARE(counts.parses - before, parses);
+}
+
+QString TestSettingsStore::makeNoFile(const QString &kind)
+{
+    const QString target = m_configHome + QStringLiteral("/not-a-file");
+    const QByteArray targetName = QFile::encodeName(target);
+    QFile::remove(target);
+    if (!QDir().mkpath(kestrolanPath()))
+        return {};
+    const bool link = kind.startsWith(QLatin1String("link"));
+    const QByteArray node = link ? targetName : QFile::encodeName(storeFile());
+    bool made = true;
+    if (kind.endsWith(QLatin1String("pipe")))
+        made = ::mkfifo(node.constData(), 0600) == 0;
+    else if (kind.endsWith(QLatin1String("device")))
+        // The null device, made here: nothing outside the test's folder is
+        // at stake should it be written through.
+        made = ::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (!made)
+        return {};
+    if (link && !QFile::link(target, storeFile()))
+        return {};
+    return link ? target : storeFile();
+}
+
+void TestSettingsStore::storeThatIsNoFileIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Opening a pipe for reading waits for a writer for ever.
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a link to a pipe") << "link to a pipe";
+    // As root, a write through a planted link would turn the device behind it
+    // into a text file.
+    QTest::newRow("a device") << "device";
+    QTest::newRow("a link to a device") << "link to a device";
+    // A write through it would create whatever file it names.
+    QTest::newRow("a link to nothing") << "link to nothing";
+}
+
+void TestSettingsStore::storeThatIsNoFileIsNeverOpened()
+{
+    QFETCH(QString, kind);
+    const QString hostile = makeNoFile(kind);
+    if (hostile.isEmpty() && kind.endsWith(QLatin1String("device")))
+        QSKIP("device nodes cannot be made here (not root, or no CAP_MKNOD)");
+    QVERIFY(!hostile.isEmpty());
+    const auto typeOf = [](const QString &path) {
+        struct stat info
+        {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT
+                                                                        : mode_t(0);
+    };
+    const mode_t hostileType = typeOf(hostile);
+    const mode_t storeType = typeOf(storeFile());
+    FileEvents opens(hostile, IN_OPEN);
+    QVERIFY(kind == QLatin1String("link to nothing") || opens.isWatching());
+
+    // Another copy reads the defaults and writes, without waiting: each in
+    // a process of its own with a time limit, so that a wait fails the test.
+    QCOMPARE(runOtherCopy({"read", "CleanDate"}), QStringLiteral("<absent>"));
+    QCOMPARE(runOtherCopy({"write", "CleanDate", "Tuesday"}), QString());
+
+    // The write went to a new regular file; what was there is beside it as
+    // it was, and what it led to was never opened nor replaced.
+    QCOMPARE(runOtherCopy({"read", "CleanDate"}), QStringLiteral("Tuesday"));
+    QCOMPARE(typeOf(storeFile()), mode_t(S_IFREG));
+    QCOMPARE(movedAside().size(), 1);
+    QCOMPARE(typeOf(kestrolanPath() + QLatin1Char('/') + movedAside().first()), storeType);
+    const bool link = hostile != storeFile();
+    if (link)
+        QCOMPARE(typeOf(hostile), hostileType);
+    QCOMPARE(opens.count(), 0);
+
+    // In this process, one action's three writes: told once, moved once.
+    QVERIFY(QFile::remove(storeFile()));
+    QVERIFY(QFile::remove(kestrolanPath() + QLatin1Char('/') + movedAside().first()));
+    QCOMPARE(makeNoFile(kind), hostile);
+    FileEvents opensHere(hostile, IN_OPEN);
+    QStringList told;
+    QStringList failures;
+    m_store.setMovedAsideHandler([&told](const QString &movedTo) { told.append(movedTo); });
+    m_store.setWriteFailureHandler(
+        [&failures](const QString &key, const QString &reason) { failures.append(key + reason); });
+    QCOMPARE(m_store.read(keys::SearchCriteria), keys::SearchCriteria.defaultValue());
+    {
+        const SettingsAction ok(m_store);
+        m_store.write(keys::Confirm, QStringLiteral("1"));
+        m_store.write(keys::PasswordProt, QStringLiteral("1"));
+        m_store.write(keys::SaveSettings, QStringLiteral("1"));
+    }
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(runOtherCopy({"read", "PasswordProt"}), QStringLiteral("1"));
+    QCOMPARE(typeOf(link ? hostile : kestrolanPath() + QLatin1Char('/') + movedAside().first()),
+             hostileType);
+    QCOMPARE(opensHere.count(), 0);
+}
+
+void TestSettingsStore::oneActionRewritesTheFileOnce_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("script");   // ( and ) open and end an action, w writes
+    QTest::addColumn<QByteArray>("before"); // the file before; empty: a large one
+    QTest::addColumn<int>("rewrites");
+
+    QTest::newRow("an OK: five writes in one action") << "( w w w w w )" << QByteArray() << 1;
+    QTest::newRow("actions within an action") << "( w ( w w ) w ( ) )" << QByteArray() << 1;
+    QTest::newRow("two actions") << "( w w ) ( w w )" << QByteArray() << 2;
+    QTest::newRow("an action that writes nothing") << "( )" << QByteArray() << 0;
+    QTest::newRow("writes on their own") << "w w w" << QByteArray() << 3;
+    // Moved aside at the first write, then one rewrite for all.
+    QTest::newRow("a damaged file") << "( w w w )" << QByteArray("no setting here\n") << 1;
+    // clang-format on
+}
+
+void TestSettingsStore::oneActionRewritesTheFileOnce()
+{
+    QFETCH(QString, script);
+    QFETCH(QByteArray, before);
+    QFETCH(int, rewrites);
+    // Twenty thousand keys besides the program's: each rewrite costs.
+    if (before.isEmpty()) {
+        before = "[General]\nCleanDate=Monday\n";
+        for (int i = 0; i < 20000; ++i)
+            before += "Filler" + QByteArray::number(i) + "=some text of the usual length\n";
+    }
+    QVERIFY(writeStoreFile(before));
+    SettingsFileCounts counts;
+    SettingsBacking backing(&counts);
+    SettingsStore store(backing);
+    QStringList told;
+    store.setMovedAsideHandler([&told](const QString &movedTo) { told.append(movedTo); });
+    // An atomic rewrite puts a new file at the name: renamed there, or linked
+    // there when no file had it.
+    FileEvents written(kestrolanPath(), IN_MOVED_TO | IN_CREATE, QStringLiteral("Purgely.conf"));
+    QVERIFY(written.isWatching());
+
+    std::vector<std::unique_ptr<SettingsAction>> open;
+    QStringList expected;
+    for (const QString &step : script.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("(")) {
+            open.push_back(std::make_unique<SettingsAction>(store));
+        } else if (step == QLatin1String(")")) {
+            open.pop_back();
+        } else {
+            const QByteArray key = "Key" + QByteArray::number(expected.size());
+            const QString text = QStringLiteral("value %1").arg(expected.size());
+            store.write(SettingKey{key.constData(), ""}, text);
+            // Read back at once, inside the action as outside.
+            QCOMPARE(store.read(SettingKey{key.constData(), ""}), text);
+            expected.append(text);
+        }
+    }
+
+    QCOMPARE(written.count(), rewrites);
+    QCOMPARE(counts.rewrites, rewrites);
+    QCOMPARE(told.size(), before.startsWith("[General]") ? 0 : 1);
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(runOtherCopy({"read", QStringLiteral("Key%1").arg(i)}), expected[i]);
+    if (before.startsWith("[General]"))
+        QCOMPARE(runOtherCopy({"read", "Filler19999"}),
+                 QStringLiteral("some text of the usual length"));
 }
 
 PURGELY_CORE_TEST_MAIN(TestSettingsStore)
