@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include rule between the folders of src/: each layer includes
 # only itself and the layers below it, a window folder never includes another
-# window folder, and nothing but app/ itself includes app/.
+# window folder, nothing but app/ itself includes app/, and no source file
+# is over 800 lines.
 #   core <- platform <- framework <- widgets <- windows <- app
 set -euo pipefail
 cd "$(dirname "$0")/../src"
@@ -32,5 +33,14 @@ while IFS=: read -r file _ target; do
 done < <(grep -rnoE '^#include "[^"]+"' --include='*.h' --include='*.cpp' . |
          sed -E 's|^\./||; s|#include "([^"]+)"|\1|')
 
-[ "$status" -eq 0 ] && echo "layers: every include points down"
+# A source file past this many lines holds more than one job.
+while read -r lines file; do
+  [ "$file" = total ] && continue
+  if [ "$lines" -gt 800 ]; then
+    echo "src/$file has $lines lines: split it (at most 800)" >&2
+    status=1
+  fi
+done < <(find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | xargs wc -l)
+
+[ "$status" -eq 0 ] && echo "layers: every include points down, no file over 800 lines"
 exit "$status"

@@ -177,9 +177,11 @@ void TestOptionsSwitches::okWritesInOrder()
 
     QCOMPARE(writes, QStringList({"Confirm", "PasswordProt", "Item1", "SaveSettings",
                                   "StartUp Screen Disabled"}));
-    // The captions are rewritten between the last two writes.
+    // OK is one action: its writes reach the file together when it ends, so a
+    // failure is told only then, in the order of the writes, and the captions,
+    // rewritten from what the action wrote, are already fresh by that time.
     const QString fresh = cleanItems()[0].name.defaultValue();
-    QCOMPARE(captionAtWrite, QStringList({"stale", "stale", "stale", "stale", fresh}));
+    QCOMPARE(captionAtWrite, QStringList({fresh, fresh, fresh, fresh, fresh}));
     QVERIFY(!app.windows.isLoaded(QStringLiteral("Options")));
 }
 
