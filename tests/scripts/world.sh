@@ -15,6 +15,12 @@
 #   W/world    everything a script may touch; compared before and after
 #   W/aux      the scripts, a fake notify-send and its log, helper programs
 
+# Debian's own programs only: a version manager's python3 in the caller's
+# PATH is a shell script that looks up the current folder by name, which the
+# private /tmp may hide when the build folder lies below /tmp.
+PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export PATH
+
 T_PASSED=0
 T_FAILED=0
 T_PIDS=()
