@@ -111,6 +111,9 @@ check "the notification names the item" grep -q '|Purgely: Home folder clutter|'
 echo "# Delete-all goes on past failures and ends with the worst status"
 world_stop_helpers
 world_build
+# The delivered custom items, kept aside: the run folder may lie below the
+# /tmp that this namespace hides.
+cp "$W/aux/scripts/9.bat" "$W/aux/scripts/10.bat" "$W/aux/"
 printf 'exit 1\n' >"$W/aux/scripts/9.bat"
 printf 'exit 75\n' >"$W/aux/scripts/10.bat"
 mv "$W/aux/scripts/5.bat" "$W/aux/scripts/5.bat.away"
@@ -122,7 +125,7 @@ printf 'exit 0\n' >"$W/aux/scripts/9.bat"
 mv "$W/aux/scripts/5.bat.away" "$W/aux/scripts/5.bat"
 run_script 7.bat
 check "7.bat ends with 75 when that is the worst (got $RUN_STATUS)" test "$RUN_STATUS" -eq 75
-cp "$1/9.bat" "$1/10.bat" "$W/aux/scripts/"
+cp "$W/aux/9.bat" "$W/aux/10.bat" "$W/aux/scripts/"
 
 echo "# The custom items remove nothing until the user takes in an example"
 world_stop_helpers
