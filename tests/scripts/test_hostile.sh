@@ -127,6 +127,21 @@ fix_3() {
   chmod 755 "$W/world/tmp/mozilla"
 }
 
+# 3b: another user's real folders in a shared sticky folder, holding a file
+# of the user's where a cache would be.
+lay_3b() { # XDG_CACHE_HOME=/tmp, /tmp/mozilla/... made by another user
+  mk "$W/world/tmp/mozilla/firefox/real.default/cache2/entries/E2" "the user's, in another's folder"
+  ROW_ENV=(XDG_CACHE_HOME=/tmp)
+}
+fix_3b() {
+  local folder
+  for folder in mozilla mozilla/firefox mozilla/firefox/real.default \
+    mozilla/firefox/real.default/cache2; do
+    chown "$OTHER:$OTHER" "$W/world/tmp/$folder"
+    chmod 1777 "$W/world/tmp/$folder"
+  done
+}
+
 # 4: a component above a cleaned folder swapped for a link, again and again.
 lay_4() {
   mk "$FC/startupCache/s1"
@@ -297,6 +312,7 @@ ROWS=(
   "2a|7.bat|0|profiles.ini naming the home folder"
   "2b|7.bat|0|profiles.ini climbing to the pictures"
   "3|7.bat|0|another user's link in /tmp as XDG_CACHE_HOME"
+  "3b|2.bat|0|another user's folders in /tmp as XDG_CACHE_HOME"
   "4|2.bat|0|a folder above the cache swapped for a link during the runs"
   "5|7.bat|0|the old test-only variables set"
   "6|6.bat|0|a trash on a disk whose mount point holds a space"
