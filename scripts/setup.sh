@@ -18,8 +18,9 @@ packages=(
   dbus at-spi2-core python3-pyatspi
   # for the clean-up scripts and their tests: checked with shellcheck, run by
   # dash, find processes with pgrep, run as an unprivileged user with setpriv,
-  # with a moved clock (faketime); python3 reads the XML lists and takes locks
-  shellcheck dash procps util-linux findutils faketime python3
+  # with a moved clock (faketime); python3 reads the XML lists and takes locks;
+  # strace stops a script at the moment a race needs it
+  shellcheck dash procps util-linux findutils faketime python3 strace
   # for the desktop files and the Debian package
   appstream desktop-file-utils dpkg-dev file lintian
 )

@@ -163,6 +163,65 @@ act_4() {
     test -z "$(tr -d '01 ' <<<"$statuses")"
 }
 
+# 4b: the same swap, undone between entering the folder and checking it: the
+# folders on the way are real again when they are checked, but the script
+# stands in the victim. strace stops the script right after each `cd -P`
+# (at the getcwd that follows the chdir), so the swap back happens exactly
+# there, every time.
+lay_4b() {
+  mk "$W/world/victim/mozilla/firefox/real.default/cache2/entries/victim-entry" "the victim's"
+  # Renaming ~/.cache-xdg/mozilla twice changes its change time: left out
+  # of the manifest, the real cache entry is checked on its own below.
+  CLEANED=("$C/mozilla")
+}
+# The ids of the test user's processes that are stopped.
+stopped_pids() {
+  local stat line pid
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    pid=${line%% *}
+    # The state follows the name in brackets, which may hold anything.
+    case ${line##*) } in [tT]\ *) ;; *) continue ;; esac
+    [ "$(stat -c %u "/proc/$pid" 2>/dev/null)" = "$U" ] && echo "$pid"
+  done
+}
+act_4b() {
+  if ! as_user strace -o /dev/null true 2>/dev/null; then
+    echo "# 4b skipped: this machine does not let a process trace its own child"
+    return 0
+  fi
+  local cache=$W/world/victim/mozilla/firefox/real.default/cache2 swapped=no pid pids runner
+  mv -T "$C/mozilla" "$C/mozilla.aside"
+  ln -s "$W/world/victim/mozilla" "$C/mozilla"
+  chown -h "$U:$U" "$C/mozilla"
+  (cd / && as_user strace -f -o /dev/null -e trace=getcwd -e inject=getcwd:signal=SIGSTOP \
+    /bin/sh "$W/aux/scripts/2.bat") >"$W/aux/out" 2>"$W/aux/err" &
+  runner=$!
+  T_PIDS+=("$runner")
+  # Polls, as poll does, until the script ends: each stop is let go.
+  while kill -0 "$runner" 2>/dev/null; do
+    pids=$(stopped_pids)
+    [ -n "$pids" ] || { sleep 0.05 && continue; }
+    for pid in $pids; do
+      if [ "$swapped" = no ] && [ "$(readlink "/proc/$pid/cwd")" = "$cache" ]; then
+        rm "$C/mozilla"
+        mv -T "$C/mozilla.aside" "$C/mozilla"
+        swapped=yes
+      fi
+      kill -CONT "$pid"
+    done
+  done
+  RUN_STATUS=0
+  wait "$runner" || RUN_STATUS=$?
+  RUN_ERR=$(cat "$W/aux/err")
+  [ -d "$C/mozilla.aside" ] && rm "$C/mozilla" && mv -T "$C/mozilla.aside" "$C/mozilla"
+  check "4b: the script entered the victim's folder while the link stood" test "$swapped" = yes
+  check "4b: the run ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
+  check "4b: it says the folder changed while it was checked: $RUN_ERR" \
+    grep -qF "$FC/cache2: it changed while it was checked" "$W/aux/err"
+  check "4b: the real cache entry stays, as its folder was skipped" test -f "$FC/cache2/entries/E1"
+}
+
 # 5: the variables the scripts once read for their tests mean nothing now.
 lay_5() {
   mk "$H/Documents/letter.odt" "a letter"
@@ -314,6 +373,7 @@ ROWS=(
   "3|7.bat|0|another user's link in /tmp as XDG_CACHE_HOME"
   "3b|2.bat|0|another user's folders in /tmp as XDG_CACHE_HOME"
   "4|2.bat|0|a folder above the cache swapped for a link during the runs"
+  "4b|2.bat|0|a folder above the cache swapped back after it was entered"
   "5|7.bat|0|the old test-only variables set"
   "6|6.bat|0|a trash on a disk whose mount point holds a space"
   "7|6.bat|0|read-only folders in the trash"
