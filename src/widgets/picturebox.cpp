@@ -41,9 +41,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 void PictureBox::stretchToSize()
 {
     const qreal ratio = devicePixelRatio();
-    QPixmap shown = QPixmap::fromImage(
-        readPicture(m_resource)
-            .scaled(size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QPixmap shown = QPixmap::fromImage(readPicture(m_resource, size() * ratio));
     shown.setDevicePixelRatio(ratio);
     setPixmap(shown);
 }
