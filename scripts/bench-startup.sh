@@ -2,7 +2,8 @@
 # Start-up benchmark: Purgely against a bare Qt Widgets window of the same
 # size, on a virtual X display (Xvfb), with the splash disabled. Alternating
 # runs; prints the median time from exec to the main window being mapped, the
-# median resident memory once idle, and the ratios.
+# median processor time used by then, the median resident memory once idle,
+# the ratios, and the load average before and after.
 #
 #   scripts/bench-startup.sh [RUNS]        (default 11; builds first)
 set -euo pipefail
@@ -31,6 +32,7 @@ printf '[General]\nStartUp%%20Screen%%20Disabled=1\n' >"$XDG_CONFIG_HOME/Kestrol
 cp -r build/run "$work/run"
 unset QT_QPA_PLATFORM
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 clock=build/bench/mapclock
 settle_ms=1000
 : >"$work/bare" && : >"$work/purgely"
@@ -52,9 +54,15 @@ bare_time=$(cut -d' ' -f1 "$work/bare" | median)
 app_time=$(cut -d' ' -f1 "$work/purgely" | median)
 bare_rss=$(cut -d' ' -f2 "$work/bare" | median)
 app_rss=$(cut -d' ' -f2 "$work/purgely" | median)
-awk -v bt="$bare_time" -v pt="$app_time" -v br="$bare_rss" -v pr="$app_rss" -v n="$runs" 'BEGIN {
+bare_cpu=$(cut -d' ' -f3 "$work/bare" | median)
+app_cpu=$(cut -d' ' -f3 "$work/purgely" | median)
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+awk -v bt="$bare_time" -v pt="$app_time" -v br="$bare_rss" -v pr="$app_rss" -v bc="$bare_cpu" \
+  -v pc="$app_cpu" -v n="$runs" -v lb="$load_before" -v la="$load_after" 'BEGIN {
   printf "start-up, median of %d alternating runs (exec to main window mapped, Xvfb)\n", n
-  printf "  bare Qt window  %.3f s  %6.1f MB\n", bt, br / 1024
-  printf "  Purgely         %.3f s  %6.1f MB\n", pt, pr / 1024
-  printf "  ratio           %.2f x    %.2f x\n", pt / bt, pr / br
+  printf "                  wall     processor  memory\n"
+  printf "  bare Qt window  %.3f s  %.3f s    %6.1f MB\n", bt, bc, br / 1024
+  printf "  Purgely         %.3f s  %.3f s    %6.1f MB\n", pt, pc, pr / 1024
+  printf "  ratio           %.2f x   %.2f x     %.2f x\n", pt / bt, pc / bc, pr / br
+  printf "load average before %s, after %s\n", lb, la
 }'

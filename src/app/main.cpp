@@ -1,7 +1,7 @@
 #include "app/program.h"
+#include "widgets/pictures.h"
 
 #include <QApplication>
-#include <QIcon>
 
 namespace {
 
@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         QApplication::setStyle(QStringLiteral("Windows"));
     QApplication::setOrganizationName(QString::fromLatin1(purgely::SettingsIdentity::Organization));
     QApplication::setApplicationName(QString::fromLatin1(purgely::SettingsIdentity::Application));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/purgely.png")));
+    QApplication::setWindowIcon(purgely::programIcon());
     // Windows come and go through the registry; it alone decides the end.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -11,6 +11,7 @@
 #include "mainwin/toolbar.h"
 #include "platform/sound.h"
 #include "widgets/picturebox.h"
+#include "widgets/pictures.h"
 #include "widgets/statusline.h"
 #include "widgets/wrappedbuttons.h"
 
@@ -57,7 +58,7 @@ MainWindow::MainWindow(AppContext &context)
 {
     placeWindow(this, WindowFrame{Border::FixedSingle, true, true, true},
                 twipsRect(3630, 1830, 7395, 6540));
-    setWindowIcon(QIcon(QStringLiteral(":/images/purgely.png")));
+    setWindowIcon(programIcon());
     setMouseTracking(true);
 
     m_toolbar = new Toolbar(context, *this);

@@ -74,9 +74,9 @@ QList<QWidget *> ItemEditor::tabStopsAfterSwitches() const
     return {m_editButton, m_restoreButton};
 }
 
-void ItemEditor::showFirstItem()
+void ItemEditor::showFirstItemName(const QString &name)
 {
-    m_nameBox->setText(m_context.settings.read(cleanItems().front().name));
+    m_nameBox->setText(name);
 }
 
 const CleanItem *ItemEditor::currentEntry() const

@@ -23,7 +23,7 @@ public:
     ItemEditor(AppContext &context, QWidget *dialog);
 
     // As the dialog comes into existence: the first item's stored name.
-    void showFirstItem();
+    void showFirstItemName(const QString &name);
     // The dialog's OK: the name box under the current entry's key.
     void saveName();
 

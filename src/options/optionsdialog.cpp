@@ -1,5 +1,6 @@
 #include "options/optionsdialog.h"
 
+#include "core/cleanitem.h"
 #include "core/settings/settingsstore.h"
 #include "framework/appcontext.h"
 #include "framework/layout.h"
@@ -38,9 +39,12 @@ OptionsDialog::OptionsDialog(AppContext &context)
 {
     placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(915, 1470, 7515, 4605));
     setWindowTitle(tr("Purgely Options"));
+}
 
+void OptionsDialog::createControls()
+{
     createProgramOptions();
-    m_itemEditor = new ItemEditor(context, this);
+    m_itemEditor = new ItemEditor(m_context, this);
     m_okButton = placeControl(new QPushButton(tr("&OK"), this), "Command1", 4890, 4065, 1170, 330);
     m_cancelButton =
         placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 6105, 4065, 1155, 330);
@@ -58,6 +62,14 @@ OptionsDialog::OptionsDialog(AppContext &context)
     connect(m_setupWizardButton, &QPushButton::clicked, this, &OptionsDialog::startSetupWizard);
     connect(m_passwordProtectedCheck, &QCheckBox::stateChanged, this,
             &OptionsDialog::followPasswordProtection);
+
+    m_confirmCheck->setChecked(m_loaded.confirm);
+    m_passwordProtectedCheck->setChecked(m_loaded.passwordProtected);
+    m_changePasswordButton->setEnabled(m_loaded.passwordProtected);
+    m_noSplashCheck->setChecked(m_loaded.noSplash);
+    m_saveSettingsCheck->setChecked(m_loaded.saveSettings);
+    m_itemEditor->showFirstItemName(m_loaded.firstItemName);
+    m_okButton->setFocus();
 }
 
 void OptionsDialog::createProgramOptions()
@@ -86,29 +98,35 @@ void OptionsDialog::createProgramOptions()
 
 void OptionsDialog::loadWindow()
 {
-    SettingsStore &settings = m_context.settings;
-    m_confirmCheck->setChecked(settings.isFlagSet(keys::Confirm));
-    const double protection = settings.readNumber(keys::PasswordProt);
-    if (protection == 0)
-        m_passwordProtectedCheck->setChecked(false);
-    else if (protection == 1)
-        m_passwordProtectedCheck->setChecked(true);
-    if (!m_passwordProtectedCheck->isChecked())
-        m_changePasswordButton->setEnabled(false);
-    m_noSplashCheck->setChecked(settings.isFlagSet(keys::StartUpScreenDisabled));
-    m_saveSettingsCheck->setChecked(settings.isFlagSet(keys::SaveSettings));
-    m_itemEditor->showFirstItem();
-    m_okButton->setFocus();
+    const SettingsStore &settings = m_context.settings;
+    m_loaded.confirm = settings.isFlagSet(keys::Confirm);
+    // Any number but 1 leaves the box unticked and "&Change..." disabled.
+    m_loaded.passwordProtected = settings.readNumber(keys::PasswordProt) == 1;
+    m_loaded.noSplash = settings.isFlagSet(keys::StartUpScreenDisabled);
+    m_loaded.saveSettings = settings.isFlagSet(keys::SaveSettings);
+    m_loaded.firstItemName = settings.read(cleanItems().front().name);
+}
+
+void OptionsDialog::setVisible(bool visible)
+{
+    if (visible && !hasControls())
+        createControls();
+    AppWindow::setVisible(visible);
 }
 
 bool OptionsDialog::savesSettings() const
 {
-    return m_saveSettingsCheck->isChecked();
+    return hasControls() ? m_saveSettingsCheck->isChecked() : m_loaded.saveSettings;
 }
 
 void OptionsDialog::tickPasswordProtected()
 {
-    m_passwordProtectedCheck->setChecked(true);
+    // Ticking enables "&Change..." by the box's change rule, as the controls
+    // will show it when they are made.
+    if (hasControls())
+        m_passwordProtectedCheck->setChecked(true);
+    else
+        m_loaded.passwordProtected = true;
 }
 
 void OptionsDialog::followPasswordProtection(int state)

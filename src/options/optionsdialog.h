@@ -16,6 +16,10 @@ class ItemEditor;
 // The options dialog: the program's four switches, the way into the password
 // dialog, the setup wizard, and the item editor in its left half. Nothing is
 // stored before OK, except what the item editor's Restore Defaults stores.
+//
+// The main window loads it hidden at every start, and most starts never show
+// it: its load reads what the controls are to show, and the controls are made
+// from that only when the dialog is first shown.
 class OptionsDialog : public AppWindow, public OptionSwitches
 {
     Q_OBJECT
@@ -24,6 +28,7 @@ public:
 
     explicit OptionsDialog(AppContext &context);
 
+    void setVisible(bool visible) override;
     bool savesSettings() const override;
     // Ticks "Password Protected" after a password was set.
     void tickPasswordProtected();
@@ -32,6 +37,19 @@ protected:
     void loadWindow() override;
 
 private:
+    // What the switches and the name box show as the dialog comes into
+    // existence, as the store held it then.
+    struct LoadedValues
+    {
+        bool confirm = false;
+        bool passwordProtected = false;
+        bool noSplash = false;
+        bool saveSettings = false;
+        QString firstItemName;
+    };
+
+    bool hasControls() const { return m_okButton != nullptr; }
+    void createControls();
     void createProgramOptions();
     void acceptOptions();
     void changePassword();
@@ -39,6 +57,7 @@ private:
     void followPasswordProtection(int state);
 
     AppContext &m_context;
+    LoadedValues m_loaded;
     QGroupBox *m_programOptionsFrame = nullptr;
     QCheckBox *m_saveSettingsCheck = nullptr;
     QCheckBox *m_noSplashCheck = nullptr;

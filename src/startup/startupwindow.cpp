@@ -6,6 +6,7 @@
 #include "framework/pointer.h"
 #include "framework/windowregistry.h"
 #include "startup/entrywindow.h"
+#include "widgets/pictures.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -84,7 +85,7 @@ void StartUpWindow::loadWindow()
 void StartUpWindow::showSplash()
 {
     // Decoded only when the splash is really shown.
-    m_picture = QPixmap(QStringLiteral(":/images/splash.bmp"));
+    m_picture = QPixmap::fromImage(readPicture(QStringLiteral(":/images/splash.bmp")));
     show();
     drawOnScreen(this);
 }

@@ -117,7 +117,10 @@ void TestAccessibility::everyControlIsNamedAndWorkable()
     TestApp app;
     // With a stored password the prompt stays open.
     app.store(QStringLiteral("Password"), QStringLiteral("stored"));
-    AppWindow *shown = app.windows.window(window);
+    // Shown, as a screen reader meets it: a window loaded hidden may make its
+    // controls only when it is first shown.
+    app.windows.show(window);
+    AppWindow *shown = app.windows.loadedWindow(window);
     QVERIFY(shown);
     QAccessibleInterface *top = QAccessible::queryAccessibleInterface(shown);
     QVERIFY(top);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace purgely;
@@ -90,6 +91,7 @@ private slots:
     void leavingWithoutOkStoresNothing();
     void changeFollowsPasswordProtected_data();
     void changeFollowsPasswordProtected();
+    void firstShowShowsWhatLoadRead();
     void setupWizardAbsent();
     void setupWizardPresent();
 };
@@ -278,6 +280,30 @@ void TestOptionsSwitches::changeFollowsPasswordProtected()
     QVERIFY(protectedBox->isChecked());
     QVERIFY(options.changePassword()->isEnabled());
     QCOMPARE(storedSwitches(app).at(1), stored);
+}
+
+void TestOptionsSwitches::firstShowShowsWhatLoadRead()
+{
+    TestApp app;
+    app.store(QStringLiteral("Confirm"), QStringLiteral("1"));
+    app.store(QStringLiteral("SaveSettings"), QStringLiteral("1"));
+    app.store(QStringLiteral("Item1"), QStringLiteral("At start"));
+    openMain(app);
+    // The main window's load made the dialog, hidden. What is stored after
+    // that is not what it shows; a tick by the program in between is.
+    for (const QString &key : kKeys)
+        app.store(key, QStringLiteral("0"));
+    app.store(QStringLiteral("Item1"), QStringLiteral("Later"));
+    app.loaded<OptionsDialog>()->tickPasswordProtected();
+
+    app.windows.show(QStringLiteral("Options"));
+
+    const Options options(app);
+    QVERIFY(options.window->isVisible());
+    QCOMPARE(options.ticks(), QStringLiteral("1110"));
+    QVERIFY(options.changePassword()->isEnabled());
+    QCOMPARE(options.window->findChild<QLineEdit *>(QStringLiteral("TextBox2"))->text(),
+             QStringLiteral("At start"));
 }
 
 void TestOptionsSwitches::setupWizardAbsent()

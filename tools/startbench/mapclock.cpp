@@ -4,8 +4,10 @@
 //
 //   mapclock TITLE SETTLE_MS -- PROGRAM [ARGUMENTS...]
 //
-// Prints "SECONDS RSS_KB" on success; exit status 1 when no such window came
-// within 30 s, 2 on a usage or display error.
+// Prints "SECONDS RSS_KB CPU_SECONDS" on success, the last being the processor
+// time all of the program's threads had used when the window was mapped (wall
+// time alone says little on a machine shared with other work); exit status 1 when no such window
+// came within 30 s, 2 on a usage or display error.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -61,6 +64,21 @@ long residentKb(pid_t pid)
     return -1;
 }
 
+// Nanoseconds on a processor, summed over the threads alive now.
+long long processorNs(pid_t pid)
+{
+    long long total = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu)
+            total += onCpu;
+    }
+    return total;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -89,12 +107,14 @@ int main(int argc, char *argv[])
     bool mapped = false;
     const Clock::time_point deadline = start + std::chrono::seconds(30);
     Clock::time_point mappedAt;
+    long long cpuNs = 0;
     while (!mapped && Clock::now() < deadline) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && hasTitle(display, event.xmap.window, title)) {
                 mappedAt = Clock::now();
+                cpuNs = processorNs(child);
                 mapped = true;
                 break;
             }
@@ -113,6 +133,7 @@ int main(int argc, char *argv[])
     XCloseDisplay(display);
     if (!mapped)
         return 1;
-    std::printf("%.4f %ld\n", std::chrono::duration<double>(mappedAt - start).count(), rss);
+    std::printf("%.4f %ld %.4f\n", std::chrono::duration<double>(mappedAt - start).count(), rss,
+                double(cpuNs) / 1e9);
     return 0;
 }

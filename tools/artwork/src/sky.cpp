@@ -93,7 +93,13 @@ void writeSky(Writer &writer)
     for (const Cloud &cloud : kClouds)
         paintCloud(p, cloud);
     p.end();
-    writer.image(QStringLiteral("images/clouds.png"), sky.convertToFormat(QImage::Format_RGB32));
+    const QImage whole = sky.convertToFormat(QImage::Format_RGB32);
+    writer.image(QStringLiteral("images/clouds.png"), whole);
+    // The program stretches the sky over 990 x 660 twips, 66 x 44 pixels on a
+    // screen of 96 dpi. Scaled here as it scales it, so that it need not
+    // decode the whole picture at every start only to shrink it.
+    writer.image(QStringLiteral("images/clouds-66x44.png"),
+                 whole.scaled(66, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace artwork
