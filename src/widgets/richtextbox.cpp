@@ -29,7 +29,7 @@ QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
     const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
     if (!read.ok())
-        return read.error;
+        return read.failure.reason();
     const QByteArray &bytes = read.bytes;
 
     // Built apart from the box, so that the box lays it out once, not at
@@ -65,7 +65,7 @@ QString PlainTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
     const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
     if (!read.ok())
-        return read.error;
+        return read.failure.reason();
     QString shown = rtf::breakLongLines(rtf::decodePlainText(read.bytes), MaxLine);
     if (read.cut)
         shown += QStringLiteral("\n\n") + cutNote(maxBytes);
