@@ -7,8 +7,9 @@ namespace purgely {
 
 // Why something could not be done, in the user's language: the one shape in
 // which a failure travels from where it happens to the window that tells of
-// it. The window names what failed ("The folder \"%1\" cannot be opened:
-// %2."); the failure gives the reason that ends such a sentence.
+// it. Mostly the window names what failed ("The folder \"%1\" cannot be
+// opened: %2.") and the failure gives the reason that ends such a sentence;
+// where a failure is told on its own, as a note, it is the whole sentence.
 //
 // An operation that gives nothing else returns a Failure; one that gives a
 // value takes a Failure * (which may be null) beside it and says by its
