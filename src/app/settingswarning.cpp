@@ -30,11 +30,11 @@ QString quotedList(const QStringList &keys)
 SettingsWarning::SettingsWarning(SettingsStore &settings, MessageBoxes &messages)
     : m_settings(settings), m_messages(messages)
 {
-    m_settings.setWriteFailureHandler([this](const QString &key, const QString &reason) {
+    m_settings.setWriteFailureHandler([this](const QString &key, const Failure &failure) {
         if (!m_failedKeys.contains(key))
             m_failedKeys.append(key);
-        if (!m_reasons.contains(reason))
-            m_reasons.append(reason);
+        if (!m_reasons.contains(failure.reason()))
+            m_reasons.append(failure.reason());
         gather();
     });
     m_settings.setMovedAsideHandler([this](const QString &movedTo) {

@@ -55,9 +55,8 @@ QString KeepList::defaultFileName()
 QList<QByteArray> KeepList::paths() const
 {
     QByteArray bytes;
-    Failure ignored;
     QList<QByteArray> found;
-    if (!readAll(bytes, ignored))
+    if (!readAll(bytes, nullptr))
         return found;
     forEachLine(bytes, [&found](QByteArrayView line, qsizetype, qsizetype) {
         if (const QByteArrayView entry = entryOf(line); !entry.isEmpty())
@@ -73,26 +72,26 @@ bool KeepList::contains(QByteArrayView path) const
     return !wanted.isEmpty() && all.contains(wanted);
 }
 
-QString KeepList::whyNotKeepable(QByteArrayView path)
+Failure KeepList::whyNotKeepable(QByteArrayView path)
 {
     const QString shown = displayPath(path);
     if (path.contains('\n'))
-        return QStringLiteral("%1 holds a line break, so it cannot stand on a line of the keep "
-                              "list; it cannot be kept.")
-            .arg(shown);
+        return Failure(tr("%1 holds a line break, so it cannot stand on a line of the keep "
+                          "list; it cannot be kept.")
+                           .arg(shown));
     if (path.contains('\0') || entryOf(path).isEmpty())
-        return QStringLiteral("%1 is not an absolute path, so it cannot be kept.").arg(shown);
+        return Failure(tr("%1 is not an absolute path, so it cannot be kept.").arg(shown));
     return {};
 }
 
-KeepList::Failure KeepList::keep(QByteArrayView path)
+Failure KeepList::keep(QByteArrayView path)
 {
-    if (QString why = whyNotKeepable(path); !why.isEmpty())
+    if (Failure why = whyNotKeepable(path); why.failed())
         return why;
     const QByteArrayView entry = entryOf(path);
     QByteArray bytes;
     Failure failure;
-    if (!readAll(bytes, failure))
+    if (!readAll(bytes, &failure))
         return failure;
     bool listed = false;
     forEachLine(bytes, [&](QByteArrayView line, qsizetype, qsizetype) {
@@ -106,7 +105,7 @@ KeepList::Failure KeepList::keep(QByteArrayView path)
     return writeAll(bytes);
 }
 
-KeepList::Failure KeepList::release(const QList<QByteArray> &paths)
+Failure KeepList::release(const QList<QByteArray> &paths)
 {
     QSet<QByteArrayView> gone;
     for (const QByteArray &path : paths) {
@@ -117,7 +116,7 @@ KeepList::Failure KeepList::release(const QList<QByteArray> &paths)
         return {};
     QByteArray bytes;
     Failure failure;
-    if (!readAll(bytes, failure))
+    if (!readAll(bytes, &failure))
         return failure;
     QByteArray rest;
     rest.reserve(bytes.size());
@@ -133,31 +132,32 @@ KeepList::Failure KeepList::release(const QList<QByteArray> &paths)
     return changed ? writeAll(rest) : Failure();
 }
 
-bool KeepList::readAll(QByteArray &bytes, Failure &failure) const
+bool KeepList::readAll(QByteArray &bytes, Failure *failure) const
 {
     QFile file(m_fileName);
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
-        failure = QStringLiteral("The keep list %1 cannot be read: %2")
-                      .arg(QDir::toNativeSeparators(m_fileName), file.errorString());
+        if (failure)
+            *failure = Failure(tr("The keep list %1 cannot be read: %2")
+                                   .arg(QDir::toNativeSeparators(m_fileName), file.errorString()));
         return false;
     }
     bytes = file.readAll();
     return true;
 }
 
-KeepList::Failure KeepList::writeAll(const QByteArray &bytes) const
+Failure KeepList::writeAll(const QByteArray &bytes) const
 {
     const QString shown = QDir::toNativeSeparators(m_fileName);
     if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
-        return QStringLiteral("The folder of the keep list %1 cannot be made.").arg(shown);
+        return Failure(tr("The folder of the keep list %1 cannot be made.").arg(shown));
     // Whole or not at all: a script that starts meanwhile reads either the
     // old list or the new one, never half of it.
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("The keep list %1 could not be written: %2")
-            .arg(shown, file.errorString());
+        return Failure(
+            tr("The keep list %1 could not be written: %2").arg(shown, file.errorString()));
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -15,13 +17,13 @@ namespace purgely {
 // Every change reads the file afresh and rewrites it whole, in one step, with
 // every other line left as it was: lines the scripts ignore (comments, blank
 // lines) and paths kept by hand survive any change made here.
+//
+// A change gives why it is not on disk, as a whole sentence for the user;
+// nothing failed when it is there (or nothing needed changing).
 class KeepList
 {
+    Q_DECLARE_TR_FUNCTIONS(KeepList)
 public:
-    // What a change came to: empty when it is on disk (or nothing needed
-    // changing), otherwise why not, for the user.
-    using Failure = QString;
-
     explicit KeepList(QString fileName = defaultFileName());
 
     // $XDG_CONFIG_HOME/Kestrolan/Purgely.keep here: the folder of the
@@ -41,14 +43,14 @@ public:
     Failure release(const QList<QByteArray> &paths);
     Failure release(QByteArrayView path) { return release(QList<QByteArray>{path.toByteArray()}); }
 
-    // Empty when the path can stand on a line of the list; otherwise why it
-    // cannot (a path holding a line break would read back as two paths).
-    static QString whyNotKeepable(QByteArrayView path);
+    // Why the path cannot stand on a line of the list (a path holding a line
+    // break would read back as two paths); nothing failed when it can.
+    static Failure whyNotKeepable(QByteArrayView path);
 
 private:
     // The file's bytes now; a missing file is empty. False when it exists
     // but cannot be read, so that it is never written over blind.
-    bool readAll(QByteArray &bytes, Failure &failure) const;
+    bool readAll(QByteArray &bytes, Failure *failure) const;
     Failure writeAll(const QByteArray &bytes) const;
 
     QString m_fileName;

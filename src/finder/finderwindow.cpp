@@ -293,9 +293,9 @@ void FinderWindow::runSearch()
     const QByteArray start = m_folderList->currentFolder();
     nativefs::OpenFolder folder;
     auto listing = std::make_shared<FolderListing>();
-    QString error;
-    if (!nativefs::openFolder(start, &folder, listing.get(), &error)) {
-        m_skipped.add(start, error);
+    Failure failure;
+    if (!nativefs::openFolder(start, &folder, listing.get(), &failure)) {
+        m_skipped.add(start, failure);
         return;
     }
     m_searched.insert(nativefs::folderId(*listing));
@@ -321,13 +321,14 @@ FinderWindow::Outcome FinderWindow::searchFolderTree(const nativefs::OpenFolder 
         --remaining;
         nativefs::OpenFolder child;
         auto childListing = std::make_shared<FolderListing>();
-        QString error;
-        if (!nativefs::openSubfolder(folder, *listing, name, &child, childListing.get(), &error)) {
+        Failure failure;
+        if (!nativefs::openSubfolder(folder, *listing, name, &child, childListing.get(),
+                                     &failure)) {
             // One folder that cannot be entered costs only itself; the user
             // hears of it when the search is over. A name that is no longer
             // a subfolder (a link or a mount now) has no reason to tell.
-            if (!error.isEmpty())
-                m_skipped.add(childListing->path, error);
+            if (failure.failed())
+                m_skipped.add(childListing->path, failure);
             continue;
         }
         // A folder moved into a part not yet searched is not searched again.
@@ -392,16 +393,17 @@ void FinderWindow::deleteSelected()
     const QByteArray file = m_foundList->selectedPath();
     const int selected = m_foundList->selectedIndex();
     const auto folder = m_foundIn.constFind(parentPath(file));
-    QString error;
+    Failure failure;
     const nativefs::Removal removal = folder == m_foundIn.constEnd()
                                           ? nativefs::Removal::FolderChanged
-                                          : nativefs::removeFoundFile(file, *folder, &error);
+                                          : nativefs::removeFoundFile(file, *folder, &failure);
     switch (removal) {
     case nativefs::Removal::Removed:
         break;
     case nativefs::Removal::Gone:
         // Nothing left to delete: the entry goes as well, once the user knows.
-        tellFailure(tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), error));
+        tellFailure(
+            tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), failure.reason()));
         break;
     case nativefs::Removal::FolderChanged:
         tellFailure(tr("The file \"%1\" was not deleted: a folder on its path was moved or "
@@ -409,7 +411,8 @@ void FinderWindow::deleteSelected()
                         .arg(displayPath(file)));
         return;
     case nativefs::Removal::Failed:
-        tellFailure(tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), error));
+        tellFailure(
+            tr("The file \"%1\" cannot be deleted: %2.").arg(displayPath(file), failure.reason()));
         return;
     }
     if (selected < 0) {
@@ -435,15 +438,16 @@ void FinderWindow::resetSearch()
 
 void FinderWindow::showCurrentDirectory()
 {
-    QString error;
+    Failure failure;
     QByteArray former;
-    const QByteArray current = nativefs::workingFolder(&error, &former);
-    if (!current.isEmpty() && m_folderList->setCurrentFolder(current, &error))
+    const QByteArray current = nativefs::workingFolder(&failure, &former);
+    if (!current.isEmpty() && m_folderList->setCurrentFolder(current, &failure))
         return;
     const QByteArray named = current.isEmpty() ? former : current;
     tellFailure(named.isEmpty()
-                    ? tr("The working folder cannot be shown: %1.").arg(error)
-                    : tr("The folder \"%1\" cannot be shown: %2.").arg(displayPath(named), error));
+                    ? tr("The working folder cannot be shown: %1.").arg(failure.reason())
+                    : tr("The folder \"%1\" cannot be shown: %2.")
+                          .arg(displayPath(named), failure.reason()));
     // With nothing shown at all the window could not be used: the home
     // folder stands in.
     if (m_folderList->currentFolder().isEmpty())
@@ -453,9 +457,10 @@ void FinderWindow::showCurrentDirectory()
 void FinderWindow::openHighlightedFolder()
 {
     const QByteArray folder = m_folderList->highlightedEntry();
-    QString error;
-    if (!m_folderList->setCurrentFolder(folder, &error))
-        tellFailure(tr("The folder \"%1\" cannot be opened: %2.").arg(displayPath(folder), error));
+    Failure failure;
+    if (!m_folderList->setCurrentFolder(folder, &failure))
+        tellFailure(tr("The folder \"%1\" cannot be opened: %2.")
+                        .arg(displayPath(folder), failure.reason()));
 }
 
 void FinderWindow::changeDrive()

@@ -4,10 +4,10 @@
 
 namespace purgely {
 
-void SkippedFolders::add(const QByteArray &path, const QString &reason)
+void SkippedFolders::add(const QByteArray &path, const Failure &failure)
 {
     if (m_named.size() < kNamed)
-        m_named.append({path, reason});
+        m_named.append({path, failure.reason()});
     ++m_count;
 }
 

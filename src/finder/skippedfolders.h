@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QList>
@@ -16,7 +18,7 @@ class SkippedFolders
 public:
     static constexpr int kNamed = 5;
 
-    void add(const QByteArray &path, const QString &reason);
+    void add(const QByteArray &path, const Failure &failure);
     void clear();
     bool isEmpty() const { return m_count == 0; }
     int count() const { return m_count; }

@@ -26,11 +26,11 @@ HelpWindow::HelpWindow(AppContext &context) : AppWindow(context.windows, QString
 void HelpWindow::loadWindow()
 {
     const QString file = QString::fromLatin1(DocumentFile);
-    const QString failure = m_documentBox->loadFile(file);
-    if (!failure.isEmpty()) {
+    const Failure failure = m_documentBox->loadFile(file);
+    if (failure.failed()) {
         m_documentBox->setPlainText(
             tr("The help document \"%1\" could not be read from %2: %3.")
-                .arg(file, QDir::toNativeSeparators(QDir::currentPath()), failure));
+                .arg(file, QDir::toNativeSeparators(QDir::currentPath()), failure.reason()));
     }
 }
 

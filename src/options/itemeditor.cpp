@@ -89,11 +89,11 @@ void ItemEditor::pickEntry()
     const CleanItem *entry = currentEntry();
     if (!entry)
         return;
-    const QString failure = m_batchBox->loadFile(entry->batch(), kShownFileBound);
-    if (!failure.isEmpty()) {
-        m_context.messages.showMessage(
-            tr("The batch file \"%1\" could not be shown: %2.").arg(entry->batch(), failure),
-            MsgCode::Exclamation, tr("Error!!!"));
+    const Failure failure = m_batchBox->loadFile(entry->batch(), kShownFileBound);
+    if (failure.failed()) {
+        m_context.messages.showMessage(tr("The batch file \"%1\" could not be shown: %2.")
+                                           .arg(entry->batch(), failure.reason()),
+                                       MsgCode::Exclamation, tr("Error!!!"));
         return;
     }
     m_nameBox->setText(m_context.settings.read(entry->name));
@@ -104,11 +104,11 @@ void ItemEditor::editBatchFile()
     const CleanItem *entry = currentEntry();
     if (!entry)
         return;
-    const LaunchResult result = m_context.launcher.openInEditor(entry->batch());
-    if (!result.started) {
+    const Failure failure = m_context.launcher.openInEditor(entry->batch());
+    if (failure.failed()) {
         m_context.messages.showMessage(
             tr("The batch file \"%1\" could not be opened for editing: %2.")
-                .arg(entry->batch(), result.error),
+                .arg(entry->batch(), failure.reason()),
             MsgCode::Exclamation, tr("Error!!!"));
     }
 }

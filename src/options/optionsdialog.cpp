@@ -164,8 +164,7 @@ void OptionsDialog::changePassword()
 
 void OptionsDialog::startSetupWizard()
 {
-    const LaunchResult result = m_context.launcher.launch(QStringLiteral("setupwiz.exe"));
-    if (!result.started) {
+    if (m_context.launcher.launch(QStringLiteral("setupwiz.exe")).failed()) {
         m_context.messages.showMessage(
             tr("This file <setupwiz.exe> is not included with this release. Sorry!"), MsgCode::Stop,
             tr("Error!!!"));

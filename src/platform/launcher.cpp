@@ -22,7 +22,7 @@ QString found(const QFileInfo &info, bool usable)
 
 } // namespace
 
-LaunchResult startDetached(const QString &program, const QStringList &arguments)
+Failure startDetached(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.setProgram(program);
@@ -30,8 +30,8 @@ LaunchResult startDetached(const QString &program, const QStringList &arguments)
     process.setWorkingDirectory(QDir::currentPath());
     process.setStandardInputFile(QProcess::nullDevice());
     if (process.startDetached())
-        return {true, {}};
-    return {false, process.errorString()};
+        return {};
+    return Failure(process.errorString());
 }
 
 QString ProcessLauncher::resolve(const QString &program)
@@ -58,17 +58,17 @@ QString ProcessLauncher::resolve(const QString &program)
     return {};
 }
 
-LaunchResult ProcessLauncher::launch(const QString &program)
+Failure ProcessLauncher::launch(const QString &program)
 {
     const QString file = resolve(program);
     if (file.isEmpty() && isBatchFile(program))
-        return {false, QStringLiteral("not a readable file in the program's folder")};
+        return Failure(tr("not a readable file in the program's folder"));
     if (file.isEmpty())
-        return {false, QStringLiteral("not found in the program's folder or on the search path")};
+        return Failure(tr("not found in the program's folder or on the search path"));
     return startResolved(file);
 }
 
-LaunchResult ProcessLauncher::openInEditor(const QString &fileName)
+Failure ProcessLauncher::openInEditor(const QString &fileName)
 {
     QString editor = resolve(QStringLiteral("notepad.exe"));
     for (const QString &candidate : fallbackEditors()) {
@@ -77,7 +77,7 @@ LaunchResult ProcessLauncher::openInEditor(const QString &fileName)
         editor = QStandardPaths::findExecutable(candidate);
     }
     if (editor.isEmpty())
-        return {false, QStringLiteral("no text editor was found on the search path")};
+        return Failure(tr("no text editor was found on the search path"));
     return startDetached(editor, {fileName});
 }
 

@@ -7,9 +7,9 @@
 namespace purgely {
 
 bool isBatchFile(const QString &name);
-LaunchResult startDetached(const QString &program, const QStringList &arguments);
+Failure startDetached(const QString &program, const QStringList &arguments);
 // Starts a file that resolve() found.
-LaunchResult startResolved(const QString &file);
+Failure startResolved(const QString &file);
 // Editors tried in turn when there is no notepad.exe.
 QStringList fallbackEditors();
 

@@ -2,7 +2,7 @@
 
 namespace purgely {
 
-LaunchResult startResolved(const QString &file)
+Failure startResolved(const QString &file)
 {
     // A batch file is a shell script here; running it through the shell means
     // it needs no execute bit and its text is never parsed by us.

@@ -2,7 +2,7 @@
 
 namespace purgely {
 
-LaunchResult startResolved(const QString &file)
+Failure startResolved(const QString &file)
 {
     // CreateProcess cannot start a batch file itself; the command interpreter
     // does, with the file name as one argument.

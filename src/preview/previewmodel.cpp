@@ -254,8 +254,8 @@ bool PreviewModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 bool PreviewModel::keepRow(std::size_t row)
 {
-    if (const QString failure = m_keepList.keep(m_rows[row].entry.path); !failure.isEmpty()) {
-        emit keepFailed(failure);
+    if (const Failure failure = m_keepList.keep(m_rows[row].entry.path); failure.failed()) {
+        emit keepFailed(failure.reason());
         return false;
     }
     m_rows[row].entry.kept = true;
@@ -272,8 +272,8 @@ bool PreviewModel::releaseRow(std::size_t row)
         if (m_rows[i].entry.kept)
             paths.append(m_rows[i].entry.path);
     }
-    if (const QString failure = m_keepList.release(paths); !failure.isEmpty()) {
-        emit keepFailed(failure);
+    if (const Failure failure = m_keepList.release(paths); failure.failed()) {
+        emit keepFailed(failure.reason());
         return false;
     }
     for (std::size_t i = row; i < end; ++i)

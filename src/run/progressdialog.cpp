@@ -110,11 +110,11 @@ void ProgressDialog::startCleanup()
 
 void ProgressDialog::launchBatchFile(const QString &batchFile, QStringList &failures)
 {
-    const LaunchResult result = m_context.launcher.launch(batchFile);
-    if (result.started)
-        ++m_launched;
+    const Failure failure = m_context.launcher.launch(batchFile);
+    if (failure.failed())
+        failures.append(QStringLiteral("%1: %2").arg(batchFile, failure.reason()));
     else
-        failures.append(QStringLiteral("%1: %2").arg(batchFile, result.error));
+        ++m_launched;
 }
 
 void ProgressDialog::finishCleanup()

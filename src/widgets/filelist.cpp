@@ -28,9 +28,9 @@ QByteArray FileList::folder() const
     return m_listing ? m_listing->path : QByteArray();
 }
 
-bool FileList::setFolder(const QByteArray &path, QString *error)
+bool FileList::setFolder(const QByteArray &path, Failure *failure)
 {
-    auto listing = m_cache.listing(path, error);
+    auto listing = m_cache.listing(path, failure);
     if (!listing)
         return false;
     setFolder(std::move(listing));

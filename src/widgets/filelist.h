@@ -29,7 +29,7 @@ public:
     QByteArray folder() const;
     // Points the list at a folder, read through the cache. False, with the
     // reason, when it cannot be shown; the list then stays as it was.
-    bool setFolder(const QByteArray &path, QString *error = nullptr);
+    bool setFolder(const QByteArray &path, Failure *failure = nullptr);
     // Points the list at a folder already read, as a folder list hands it on.
     void setFolder(std::shared_ptr<const FolderListing> listing);
 

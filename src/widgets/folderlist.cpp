@@ -44,9 +44,9 @@ QByteArray FolderList::currentFolder() const
     return m_listing ? m_listing->path : QByteArray();
 }
 
-bool FolderList::setCurrentFolder(const QByteArray &path, QString *error)
+bool FolderList::setCurrentFolder(const QByteArray &path, Failure *failure)
 {
-    auto listing = m_cache.listing(withoutTrailingSeparator(path), error);
+    auto listing = m_cache.listing(withoutTrailingSeparator(path), failure);
     if (!listing)
         return false;
     replaceListing(std::move(listing));
@@ -71,15 +71,15 @@ void FolderList::replaceListing(std::shared_ptr<const FolderListing> listing)
     emit listingChanged();
 }
 
-bool FolderList::showDrive(const QString &mountPoint, QString *error)
+bool FolderList::showDrive(const QString &mountPoint, Failure *failure)
 {
     const QByteArray top = pathFromText(mountPoint);
     FolderStamp drive;
-    if (!nativefs::folderStamp(top, &drive, error))
+    if (!nativefs::folderStamp(top, &drive, failure))
         return false;
     if (m_listing && m_listing->stamp.device == drive.device)
         return true;
-    return setCurrentFolder(top, error);
+    return setCurrentFolder(top, failure);
 }
 
 int FolderList::subfolderCount() const

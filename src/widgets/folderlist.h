@@ -35,13 +35,13 @@ public:
     // Makes a folder the current one. Setting the folder that is already
     // current looks at it again and shows it as it is now. False, with the
     // reason, when the folder cannot be shown; the list then stays as it was.
-    bool setCurrentFolder(const QByteArray &path, QString *error = nullptr);
+    bool setCurrentFolder(const QByteArray &path, Failure *failure = nullptr);
     // Shows a folder that someone else has read, as a search does on its way.
     void showListing(std::shared_ptr<const FolderListing> listing);
     // Shows the drive mounted there: the current folder stays when it lies on
     // that drive, else the drive's top folder becomes current. False, with
     // the reason, when the drive cannot be opened (it is not ready).
-    bool showDrive(const QString &mountPoint, QString *error = nullptr);
+    bool showDrive(const QString &mountPoint, Failure *failure = nullptr);
 
     int subfolderCount() const;
     // Subfolder k as a full path; empty when there is no such entry.

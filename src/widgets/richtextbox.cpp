@@ -25,11 +25,11 @@ QString cutNote(qint64 maxBytes)
 
 } // namespace
 
-QString RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
+Failure RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
     const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
     if (!read.ok())
-        return read.error;
+        return read.failure;
     const QByteArray &bytes = read.bytes;
 
     // Built apart from the box, so that the box lays it out once, not at
@@ -61,11 +61,11 @@ PlainTextBox::PlainTextBox(QWidget *parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
 }
 
-QString PlainTextBox::loadFile(const QString &fileName, qint64 maxBytes)
+Failure PlainTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
     const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
     if (!read.ok())
-        return read.error;
+        return read.failure;
     QString shown = rtf::breakLongLines(rtf::decodePlainText(read.bytes), MaxLine);
     if (read.cut)
         shown += QStringLiteral("\n\n") + cutNote(maxBytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -17,11 +19,11 @@ public:
     // never ends (a link to /dev/zero, say) cannot exhaust memory.
     static constexpr qint64 DocumentBound = 32 * 1024 * 1024;
 
-    // Empty on success, otherwise why the file could not be loaded; on
-    // failure the box keeps what it showed. Only a regular file is read,
+    // Why the file could not be loaded, if it could not; the box then keeps
+    // what it showed. Only a regular file is read,
     // never waiting on a pipe; beyond maxBytes the box says that the rest is
     // not shown.
-    QString loadFile(const QString &fileName, qint64 maxBytes = DocumentBound);
+    Failure loadFile(const QString &fileName, qint64 maxBytes = DocumentBound);
 };
 
 // A box that loads a text file by bare file name and shows it as plain text,
@@ -36,7 +38,7 @@ public:
     static constexpr qsizetype MaxLine = 512;
 
     // As RichTextBox::loadFile, for text of any kind.
-    QString loadFile(const QString &fileName, qint64 maxBytes);
+    Failure loadFile(const QString &fileName, qint64 maxBytes);
 };
 
 } // namespace purgely

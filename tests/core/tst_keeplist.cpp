@@ -72,15 +72,15 @@ void TestKeepList::roundTripKeepsExactBytes()
     QFETCH(QByteArray, path);
 
     KeepList list(m_file);
-    QCOMPARE(list.keep(path), QString());
+    QCOMPARE(list.keep(path).reason(), QString());
     QCOMPARE(contentOf(m_file), path + '\n');
     QCOMPARE(list.paths(), QList<QByteArray>{path});
     QVERIFY(list.contains(path));
     // Keeping it again adds no second line.
-    QCOMPARE(list.keep(path), QString());
+    QCOMPARE(list.keep(path).reason(), QString());
     QCOMPARE(contentOf(m_file), path + '\n');
 
-    QCOMPARE(list.release(path), QString());
+    QCOMPARE(list.release(path).reason(), QString());
     QCOMPARE(contentOf(m_file), QByteArray());
     QVERIFY(!list.contains(path));
 }
@@ -120,7 +120,7 @@ void TestKeepList::changesLeaveOtherLinesAlone()
     QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
     writeFile(m_file, before);
     KeepList list(m_file);
-    QCOMPARE(keeping ? list.keep(path) : list.release(path), QString());
+    QCOMPARE((keeping ? list.keep(path) : list.release(path)).reason(), QString());
     QCOMPARE(contentOf(m_file), after);
 }
 
@@ -142,9 +142,9 @@ void TestKeepList::refusesWhatCannotStandOnALine()
     QFETCH(QString, saying);
 
     KeepList list(m_file);
-    const QString failure = list.keep(path);
+    const QString failure = list.keep(path).reason();
     QVERIFY2(failure.contains(saying), qPrintable(failure));
-    QCOMPARE(KeepList::whyNotKeepable(path), failure);
+    QCOMPARE(KeepList::whyNotKeepable(path).reason(), failure);
     QVERIFY(!QFile::exists(m_file));
 }
 
@@ -153,7 +153,7 @@ void TestKeepList::unreadableListIsNeverWrittenOver()
     // A folder where the file should be cannot be read, even by root.
     QVERIFY(QDir().mkpath(m_file));
     KeepList list(m_file);
-    const QString failure = list.keep("/home/u/x");
+    const QString failure = list.keep("/home/u/x").reason();
     QVERIFY2(failure.contains(QStringLiteral("cannot be read")), qPrintable(failure));
     QVERIFY(list.paths().isEmpty());
     QVERIFY(QFileInfo(m_file).isDir());

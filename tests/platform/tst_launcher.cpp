@@ -120,9 +120,9 @@ void TestLauncher::resolveFindsTheRightFile()
 void TestLauncher::missingBatchFileIsReportedNotRun()
 {
     ProcessLauncher launcher;
-    const LaunchResult result = launcher.launch(QStringLiteral("9.bat"));
-    QVERIFY(!result.started);
-    QCOMPARE(result.error, QStringLiteral("not a readable file in the program's folder"));
+    const Failure failure = launcher.launch(QStringLiteral("9.bat"));
+    QVERIFY(failure.failed());
+    QCOMPARE(failure.reason(), QStringLiteral("not a readable file in the program's folder"));
 }
 
 PURGELY_CORE_TEST_MAIN(TestLauncher)

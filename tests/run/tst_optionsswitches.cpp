@@ -167,7 +167,7 @@ void TestOptionsSwitches::okWritesInOrder()
     itemBox(main, 1)->setText(QStringLiteral("stale"));
     QStringList writes;
     QStringList captionAtWrite;
-    app.settings.setWriteFailureHandler([&](const QString &key, const QString &) {
+    app.settings.setWriteFailureHandler([&](const QString &key, const Failure &) {
         writes.append(key);
         captionAtWrite.append(itemBox(main, 1)->text());
     });

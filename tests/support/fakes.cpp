@@ -12,23 +12,23 @@ MsgAnswer ScriptedMessageBoxes::showMessage(const QString &text, MsgCode code, c
     return code == MsgCode::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
 }
 
-LaunchResult RecordingLauncher::launch(const QString &program)
+Failure RecordingLauncher::launch(const QString &program)
 {
     launched.append(program);
     if (onLaunch)
         onLaunch(program);
     if (failing.contains(program))
-        return {false, QStringLiteral("the file is missing")};
+        return Failure(QStringLiteral("the file is missing"));
     if (!forwardToSystem)
-        return {true, {}};
+        return {};
     return m_system.launch(program);
 }
 
-LaunchResult RecordingLauncher::openInEditor(const QString &fileName)
+Failure RecordingLauncher::openInEditor(const QString &fileName)
 {
     edited.append(fileName);
     if (!forwardToSystem)
-        return {true, {}};
+        return {};
     return m_system.openInEditor(fileName);
 }
 

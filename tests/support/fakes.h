@@ -45,8 +45,8 @@ public:
 class RecordingLauncher final : public Launcher
 {
 public:
-    LaunchResult launch(const QString &program) override;
-    LaunchResult openInEditor(const QString &fileName) override;
+    Failure launch(const QString &program) override;
+    Failure openInEditor(const QString &fileName) override;
 
     QStringList launched;
     QStringList edited;

@@ -103,13 +103,13 @@ template <class Box> int measureShown(const QString &path, QSize size)
     QElapsedTimer clock;
     const std::clock_t cpuStart = std::clock();
     clock.start();
-    const QString failure = box.loadFile(QFileInfo(path).fileName(), 32 * 1024 * 1024);
+    const purgely::Failure failure = box.loadFile(QFileInfo(path).fileName(), 32 * 1024 * 1024);
     const double loaded = clock.nsecsElapsed() / 1e6;
     box.repaint();
     const double shown = clock.nsecsElapsed() / 1e6;
     const double shownCpu = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
-    if (!failure.isEmpty()) {
-        std::printf("refused in %.0f ms: %s\n", shown, qPrintable(failure));
+    if (failure.failed()) {
+        std::printf("refused in %.0f ms: %s\n", shown, qPrintable(failure.reason()));
         return 0;
     }
 

@@ -74,8 +74,8 @@ void TestFileList::takesAReadFromTheCache()
     // New criteria apply to the folder already shown.
     list.setPatterns(QStringLiteral("*.old"));
     QCOMPARE(list.count(), 0);
-    QString error;
-    QVERIFY(!list.setFolder(root + "/gone", &error));
+    Failure failure;
+    QVERIFY(!list.setFolder(root + "/gone", &failure));
     QCOMPARE(list.folder(), root);
 }
 

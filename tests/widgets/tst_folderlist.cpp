@@ -131,9 +131,9 @@ void TestFolderList::failureLeavesTheListAsItWas()
     FolderList list(cache);
     QVERIFY(list.setCurrentFolder(m_root));
     QSignalSpy changes(&list, &FolderList::currentFolderChanged);
-    QString error;
-    QVERIFY(!list.setCurrentFolder(m_root + "/gone", &error));
-    QCOMPARE(error, QStringLiteral("No such file or directory"));
+    Failure failure;
+    QVERIFY(!list.setCurrentFolder(m_root + "/gone", &failure));
+    QCOMPARE(failure.reason(), QStringLiteral("No such file or directory"));
     QCOMPARE(list.currentFolder(), m_root);
     QCOMPARE(list.subfolderCount(), 3);
     QCOMPARE(changes.size(), 0);
@@ -217,9 +217,9 @@ void TestFolderList::showsADrive()
     const QString drive = QStorageInfo(m_dir->path()).rootPath();
     QVERIFY(list.showDrive(drive)); // the folder lies on that drive: it stays
     QCOMPARE(list.currentFolder(), m_root + "/A");
-    QString error;
-    QVERIFY(!list.showDrive(QStringLiteral("/no-such-purgely-drive"), &error));
-    QCOMPARE(error, QStringLiteral("No such file or directory"));
+    Failure failure;
+    QVERIFY(!list.showDrive(QStringLiteral("/no-such-purgely-drive"), &failure));
+    QCOMPARE(failure.reason(), QStringLiteral("No such file or directory"));
     QCOMPARE(list.currentFolder(), m_root + "/A");
 }
 

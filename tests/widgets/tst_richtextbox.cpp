@@ -111,7 +111,7 @@ void TestRichTextBox::showsFile()
 
     RichTextBox box(nullptr);
     box.setPlainText(QStringLiteral("before"));
-    QCOMPARE(box.loadFile(QStringLiteral("shown.txt")), QString());
+    QCOMPARE(box.loadFile(QStringLiteral("shown.txt")).reason(), QString());
     QCOMPARE(textOf(*box.document()), text);
     QCOMPARE(isBold(*box.document(), QStringLiteral("bold")), laidOut);
 }
@@ -121,13 +121,12 @@ void TestRichTextBox::missingFileKeepsWhatWasShown()
     RichTextBox box(nullptr);
     writeFile(QStringLiteral("first.rtf"), R"({\rtf1 first})");
     writeFile(QStringLiteral("second.rtf"), R"({\rtf1 second})");
-    QCOMPARE(box.loadFile(QStringLiteral("first.rtf")), QString());
-    QCOMPARE(box.loadFile(QStringLiteral("second.rtf")), QString());
+    QCOMPARE(box.loadFile(QStringLiteral("first.rtf")).reason(), QString());
+    QCOMPARE(box.loadFile(QStringLiteral("second.rtf")).reason(), QString());
     QCOMPARE(textOf(*box.document()), QStringLiteral("second"));
     QVERIFY(QFile::remove(QStringLiteral("second.rtf")));
 
-    const QString failure = box.loadFile(QStringLiteral("second.rtf"));
-    QVERIFY(!failure.isEmpty());
+    QVERIFY(box.loadFile(QStringLiteral("second.rtf")).failed());
     QCOMPARE(textOf(*box.document()), QStringLiteral("second"));
 }
 
@@ -137,7 +136,7 @@ void TestRichTextBox::unreadableFileKeepsWhatWasShown()
     QVERIFY(QDir::current().mkpath(QStringLiteral("folder.rtf")));
     RichTextBox box(nullptr);
     box.setPlainText(QStringLiteral("before"));
-    QVERIFY(!box.loadFile(QStringLiteral("folder.rtf")).isEmpty());
+    QVERIFY(box.loadFile(QStringLiteral("folder.rtf")).failed());
     QCOMPARE(box.toPlainText(), QStringLiteral("before"));
 }
 
@@ -169,9 +168,9 @@ void TestRichTextBox::hostileFilesNeitherHangNorExhaust()
 
     RichTextBox box(nullptr);
     box.setPlainText(QStringLiteral("before"));
-    const QString failure = box.loadFile(name, 4096);
+    const Failure failure = box.loadFile(name, 4096);
 
-    QCOMPARE(failure.isEmpty(), loads);
+    QCOMPARE(failure.failed(), !loads);
     if (loads) {
         const QString shown = box.toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("echo cleaning\n")));
@@ -214,7 +213,7 @@ void TestRichTextBox::layoutLoadStaysBounded()
     QFETCH(qsizetype, kept);
     writeFile(QStringLiteral("hostile.rtf"), content);
     RichTextBox box(nullptr);
-    QCOMPARE(box.loadFile(QStringLiteral("hostile.rtf")), QString());
+    QCOMPARE(box.loadFile(QStringLiteral("hostile.rtf")).reason(), QString());
     const QTextDocument &document = *box.document();
 
     const rtf::LayoutLimits limits;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <QByteArray>
-#include <QString>
 
 namespace purgely {
 
@@ -14,11 +15,10 @@ struct BoundedRead
     // last complete UTF-8 character), so the text shown is never split
     // inside a line or a character.
     bool cut = false;
-    // Empty when the file was read; otherwise why it could not be, for the
-    // user.
-    QString error;
+    // Why the file could not be read; nothing failed when it was.
+    Failure failure;
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return !failure.failed(); }
 };
 
 // The bound for showing a text file in a box: far more than a batch file

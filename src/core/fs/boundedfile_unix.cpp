@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,23 +14,21 @@ namespace purgely {
 
 namespace {
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Why a file of this type is not read.
-QString refusal(mode_t mode)
+Failure refusal(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder, not a file");
+        return Failure(QCoreApplication::translate("BoundedFile", "it is a folder, not a file"));
     if (S_ISFIFO(mode))
-        return QStringLiteral("it is a pipe, not a regular file");
+        return Failure(
+            QCoreApplication::translate("BoundedFile", "it is a pipe, not a regular file"));
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file");
+        return Failure(
+            QCoreApplication::translate("BoundedFile", "it is a device, not a regular file"));
     if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+        return Failure(
+            QCoreApplication::translate("BoundedFile", "it is a socket, not a regular file"));
+    return Failure(QCoreApplication::translate("BoundedFile", "it is not a regular file"));
 }
 
 class Descriptor
@@ -64,11 +61,11 @@ BoundedRead readBoundedFile(const QString &path, qint64 maxBytes)
     {
     };
     if (::stat(name.constData(), &before) != 0) {
-        result.error = systemError(errno);
+        result.failure = Failure::fromSystem(errno);
         return result;
     }
     if (!S_ISREG(before.st_mode)) {
-        result.error = refusal(before.st_mode);
+        result.failure = refusal(before.st_mode);
         return result;
     }
 
@@ -76,18 +73,18 @@ BoundedRead readBoundedFile(const QString &path, qint64 maxBytes)
     // again what was really opened.
     const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
-        result.error = systemError(errno);
+        result.failure = Failure::fromSystem(errno);
         return result;
     }
     struct stat opened
     {
     };
     if (::fstat(file.get(), &opened) != 0) {
-        result.error = systemError(errno);
+        result.failure = Failure::fromSystem(errno);
         return result;
     }
     if (!S_ISREG(opened.st_mode)) {
-        result.error = refusal(opened.st_mode);
+        result.failure = refusal(opened.st_mode);
         return result;
     }
 
@@ -100,7 +97,7 @@ BoundedRead readBoundedFile(const QString &path, qint64 maxBytes)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            result.error = systemError(errno);
+            result.failure = Failure::fromSystem(errno);
             result.bytes.clear();
             return result;
         }

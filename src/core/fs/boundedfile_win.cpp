@@ -16,26 +16,29 @@ BoundedRead readBoundedFile(const QString &path, qint64 maxBytes)
     // are not files to QFileInfo.
     const QFileInfo info(path);
     if (!info.exists()) {
-        result.error = QStringLiteral("the file does not exist");
+        result.failure =
+            Failure(QCoreApplication::translate("BoundedFile", "the file does not exist"));
         return result;
     }
     if (info.isDir()) {
-        result.error = QStringLiteral("it is a folder, not a file");
+        result.failure =
+            Failure(QCoreApplication::translate("BoundedFile", "it is a folder, not a file"));
         return result;
     }
     if (!info.isFile()) {
-        result.error = QStringLiteral("it is not a regular file");
+        result.failure =
+            Failure(QCoreApplication::translate("BoundedFile", "it is not a regular file"));
         return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+        result.failure = Failure(file.errorString());
         return result;
     }
     const qint64 bound = std::max<qint64>(0, maxBytes);
     result.bytes = file.read(bound + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.error = file.errorString();
+        result.failure = Failure(file.errorString());
         result.bytes.clear();
         return result;
     }

@@ -24,30 +24,30 @@ FolderCache::FolderCache(int capacity, Clock clock)
 {
 }
 
-std::shared_ptr<const FolderListing> FolderCache::listing(const QByteArray &path, QString *error)
+std::shared_ptr<const FolderListing> FolderCache::listing(const QByteArray &path, Failure *failure)
 {
     const auto found = m_entries.find(path);
     if (found == m_entries.end())
-        return read(path, error);
+        return read(path, failure);
 
     FolderStamp stamp;
-    if (!nativefs::folderStamp(path, &stamp, error)) {
+    if (!nativefs::folderStamp(path, &stamp, failure)) {
         m_uses.erase(found->use);
         m_entries.erase(found);
         return nullptr;
     }
     if (!found->settled || stamp != found->listing->stamp)
-        return read(path, error);
+        return read(path, failure);
     m_uses.splice(m_uses.begin(), m_uses, found->use);
     return found->listing;
 }
 
-std::shared_ptr<const FolderListing> FolderCache::read(const QByteArray &path, QString *error)
+std::shared_ptr<const FolderListing> FolderCache::read(const QByteArray &path, Failure *failure)
 {
     auto listing = std::make_shared<FolderListing>();
     const qint64 readAt = m_clock();
     ++m_reads;
-    if (!nativefs::readFolder(path, listing.get(), error)) {
+    if (!nativefs::readFolder(path, listing.get(), failure)) {
         if (const auto found = m_entries.find(path); found != m_entries.end()) {
             m_uses.erase(found->use);
             m_entries.erase(found);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -75,9 +77,9 @@ public:
     bool isOpen() const;
 
 private:
-    friend bool openFolder(const QByteArray &, OpenFolder *, FolderListing *, QString *);
+    friend bool openFolder(const QByteArray &, OpenFolder *, FolderListing *, Failure *);
     friend bool openSubfolder(const OpenFolder &, const FolderListing &, const QByteArray &,
-                              OpenFolder *, FolderListing *, QString *);
+                              OpenFolder *, FolderListing *, Failure *);
     void close();
 #ifdef Q_OS_WIN
     QByteArray m_path;
@@ -89,15 +91,17 @@ private:
 // Opens a folder by its path and reads it. False, with the reason, as for
 // readFolder(). A folder the user may not read is read as empty and is left
 // closed: it has no subfolders to open.
-bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing, QString *error);
+bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing,
+                Failure *failure);
 
 // Opens a subfolder of an open folder by its bare name, never through a link,
 // and reads it, as openFolder() does. False, with the reason, when it cannot
 // be opened or read; a name that is no longer a subfolder of this folder (a
-// link now, or a mount) fails with ENOTDIR's reason.
+// link now, or a mount) fails with no reason: nothing failed that the user
+// asked for.
 bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
                    const QByteArray &name, OpenFolder *folder, FolderListing *listing,
-                   QString *error);
+                   Failure *failure);
 
 // The folder's identity as its read found it.
 inline FolderId folderId(const FolderListing &listing)
@@ -107,11 +111,11 @@ inline FolderId folderId(const FolderListing &listing)
 
 // The stamp of a folder (a link to a folder counts as the folder). False,
 // with the reason, when the path is missing or is not a folder.
-bool folderStamp(const QByteArray &path, FolderStamp *stamp, QString *error);
+bool folderStamp(const QByteArray &path, FolderStamp *stamp, Failure *failure);
 
 // Reads a folder. False, with the reason, when it cannot be opened for any
 // reason other than a lack of permission to read it.
-bool readFolder(const QByteArray &path, FolderListing *listing, QString *error);
+bool readFolder(const QByteArray &path, FolderListing *listing, Failure *failure);
 
 // The top folder of the file system that holds the path: where it is mounted.
 QByteArray fileSystemRoot(const QByteArray &path);
@@ -130,11 +134,11 @@ enum class Removal
 // link, the last folder must still be that folder, and only then is the name
 // removed from it. Never a folder, never another name, never a file
 // elsewhere.
-Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString *error);
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure *failure);
 
 // The program's working folder. Empty, with the reason, when it cannot be
 // named (it was removed); *formerPath then holds the name it had, when known.
-QByteArray workingFolder(QString *error, QByteArray *formerPath = nullptr);
+QByteArray workingFolder(Failure *failure, QByteArray *formerPath = nullptr);
 
 } // namespace nativefs
 
@@ -151,7 +155,8 @@ public:
 
     // The folder's listing, read again only when its stamp has changed since
     // the kept read. Null, with the reason, when the folder cannot be shown.
-    std::shared_ptr<const FolderListing> listing(const QByteArray &path, QString *error = nullptr);
+    std::shared_ptr<const FolderListing> listing(const QByteArray &path,
+                                                 Failure *failure = nullptr);
 
     // How many folders were really read, for tests and measurements.
     int reads() const { return m_reads; }
@@ -164,7 +169,7 @@ private:
         std::list<QByteArray>::iterator use;
     };
 
-    std::shared_ptr<const FolderListing> read(const QByteArray &path, QString *error);
+    std::shared_ptr<const FolderListing> read(const QByteArray &path, Failure *failure);
     void forgetOldest();
 
     int m_capacity;

@@ -23,16 +23,11 @@ constexpr bool kHasStatx = true;
 constexpr bool kHasStatx = false;
 #endif
 
-QString reasonFor(int error)
-{
-    return qt_error_string(error);
-}
-
 // Gives the reason for a failure; always false.
-bool fail(QString *error, int code)
+bool fail(Failure *failure, int code)
 {
-    if (error)
-        *error = reasonFor(code);
+    if (failure)
+        *failure = Failure::fromSystem(code);
     return false;
 }
 
@@ -139,11 +134,11 @@ template <class Visit> bool forEachEntry(int folder, Visit visit)
 }
 
 // Reads an open folder into the listing; its path is set already.
-bool readOpenFolder(int folder, FolderListing *listing, QString *error)
+bool readOpenFolder(int folder, FolderListing *listing, Failure *failure)
 {
     Status own;
     if (!readOwnStatus(folder, &own))
-        return fail(error, errno);
+        return fail(failure, errno);
     listing->stamp = own.stamp;
     listing->mountId = own.place.mountId;
     const bool read = forEachEntry(folder, [&](const char *name, unsigned char type) {
@@ -161,7 +156,7 @@ bool readOpenFolder(int folder, FolderListing *listing, QString *error)
         }
     });
     if (!read)
-        return fail(error, errno);
+        return fail(failure, errno);
     std::sort(listing->subfolders.begin(), listing->subfolders.end(),
               [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
     return true;
@@ -246,7 +241,8 @@ void OpenFolder::close()
     m_descriptor = -1;
 }
 
-bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing, QString *error)
+bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing,
+                Failure *failure)
 {
     listing->path = path;
     OpenFolder opened;
@@ -261,9 +257,9 @@ bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listi
             *folder = OpenFolder();
             return true;
         }
-        return fail(error, code);
+        return fail(failure, code);
     }
-    if (!readOpenFolder(opened.m_descriptor, listing, error))
+    if (!readOpenFolder(opened.m_descriptor, listing, failure))
         return false;
     *folder = std::move(opened);
     return true;
@@ -271,13 +267,13 @@ bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listi
 
 bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
                    const QByteArray &name, OpenFolder *folder, FolderListing *listing,
-                   QString *error)
+                   Failure *failure)
 {
     listing->path = childPath(parentListing.path, name);
-    if (error)
-        error->clear();
+    if (failure)
+        *failure = Failure();
     if (!parent.isOpen())
-        return fail(error, EBADF);
+        return fail(failure, EBADF);
     OpenFolder opened;
     opened.m_descriptor = ::openat(parent.m_descriptor, name.constData(),
                                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -294,9 +290,9 @@ bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
         // A link now stands where the folder was: links are not searched.
         if (code == ELOOP || code == ENOTDIR)
             return false;
-        return fail(error, code);
+        return fail(failure, code);
     }
-    if (!readOpenFolder(opened.m_descriptor, listing, error))
+    if (!readOpenFolder(opened.m_descriptor, listing, failure))
         return false;
     // Something was mounted on it since the parent was read.
     if (placeOfListing(*listing) != placeOfListing(parentListing)) {
@@ -307,21 +303,21 @@ bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
     return true;
 }
 
-bool folderStamp(const QByteArray &path, FolderStamp *stamp, QString *error)
+bool folderStamp(const QByteArray &path, FolderStamp *stamp, Failure *failure)
 {
     Status status;
     if (!readStatus(AT_FDCWD, path.constData(), 0, &status))
-        return fail(error, errno);
+        return fail(failure, errno);
     if (!S_ISDIR(status.mode))
-        return fail(error, ENOTDIR);
+        return fail(failure, ENOTDIR);
     *stamp = status.stamp;
     return true;
 }
 
-bool readFolder(const QByteArray &path, FolderListing *listing, QString *error)
+bool readFolder(const QByteArray &path, FolderListing *listing, Failure *failure)
 {
     OpenFolder folder;
-    return openFolder(path, &folder, listing, error);
+    return openFolder(path, &folder, listing, failure);
 }
 
 QByteArray fileSystemRoot(const QByteArray &path)
@@ -339,12 +335,12 @@ QByteArray fileSystemRoot(const QByteArray &path)
     return root;
 }
 
-Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString *error)
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure *failure)
 {
     const QList<QByteArray> names = path.split('/');
     const QByteArray &fileName = names.last();
     if (!path.startsWith('/') || fileName.isEmpty()) {
-        fail(error, EINVAL);
+        fail(failure, EINVAL);
         return Removal::Failed;
     }
     int current = ::open("/", kPassThrough | O_DIRECTORY | O_CLOEXEC);
@@ -360,7 +356,7 @@ Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString 
     }
     if (current < 0) {
         const int code = errno;
-        fail(error, code);
+        fail(failure, code);
         if (code == ENOENT)
             return Removal::Gone;
         return code == ELOOP || code == ENOTDIR ? Removal::FolderChanged : Removal::Failed;
@@ -378,17 +374,17 @@ Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString 
     ::close(current);
     if (removed)
         return Removal::Removed;
-    fail(error, code);
+    fail(failure, code);
     return code == ENOENT ? Removal::Gone : Removal::Failed;
 }
 
-QByteArray workingFolder(QString *error, QByteArray *formerPath)
+QByteArray workingFolder(Failure *failure, QByteArray *formerPath)
 {
     QByteArray path(4096, Qt::Uninitialized);
     while (!::getcwd(path.data(), size_t(path.size()))) {
         if (errno != ERANGE) {
             const int code = errno;
-            fail(error, code);
+            fail(failure, code);
             if (formerPath) {
                 // Linux still names a removed working folder, with a mark.
                 QByteArray link(4096, Qt::Uninitialized);

@@ -33,12 +33,13 @@ bool stampOf(const QFileInfo &info, FolderStamp *stamp)
 
 } // namespace
 
-bool folderStamp(const QByteArray &path, FolderStamp *stamp, QString *error)
+bool folderStamp(const QByteArray &path, FolderStamp *stamp, Failure *failure)
 {
     if (stampOf(QFileInfo(text(path)), stamp))
         return true;
-    if (error)
-        *error = QStringLiteral("The folder does not exist.");
+    if (failure)
+        *failure =
+            Failure(QCoreApplication::translate("FolderListing", "the folder does not exist"));
     return false;
 }
 
@@ -59,9 +60,10 @@ void OpenFolder::close()
 }
 
 // Windows has no descriptors to walk by: the open folder is its path.
-bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing, QString *error)
+bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listing,
+                Failure *failure)
 {
-    if (!readFolder(path, listing, error))
+    if (!readFolder(path, listing, failure))
         return false;
     folder->m_path = path;
     return true;
@@ -69,20 +71,20 @@ bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listi
 
 bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
                    const QByteArray &name, OpenFolder *folder, FolderListing *listing,
-                   QString *error)
+                   Failure *failure)
 {
-    if (error)
-        error->clear();
+    if (failure)
+        *failure = Failure();
     const QByteArray path = childPath(parentListing.path, name);
     if (!parent.isOpen() || QFileInfo(text(path)).isSymLink())
         return false;
-    return openFolder(path, folder, listing, error);
+    return openFolder(path, folder, listing, failure);
 }
 
-bool readFolder(const QByteArray &path, FolderListing *listing, QString *error)
+bool readFolder(const QByteArray &path, FolderListing *listing, Failure *failure)
 {
     listing->path = path;
-    if (!folderStamp(path, &listing->stamp, error))
+    if (!folderStamp(path, &listing->stamp, failure))
         return false;
     const QDir folder(text(path));
     const QString root = QStorageInfo(folder.absolutePath()).rootPath();
@@ -109,13 +111,14 @@ QByteArray fileSystemRoot(const QByteArray &path)
     return QFile::encodeName(QStorageInfo(text(path)).rootPath());
 }
 
-Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString *error)
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure *failure)
 {
     QFile file(text(path));
     const QFileInfo info(file);
     if (!info.exists()) {
-        if (error)
-            *error = QStringLiteral("The file does not exist.");
+        if (failure)
+            *failure =
+                Failure(QCoreApplication::translate("FolderListing", "the file does not exist"));
         return Removal::Gone;
     }
     FolderStamp stamp;
@@ -123,22 +126,23 @@ Removal removeFoundFile(const QByteArray &path, const FolderId &folder, QString 
         stamp.inode != folder.inode || info.isSymLink())
         return Removal::FolderChanged;
     if (info.isDir()) {
-        if (error)
-            *error = QStringLiteral("It is a folder.");
+        if (failure)
+            *failure = Failure(QCoreApplication::translate("FolderListing", "it is a folder"));
         return Removal::Failed;
     }
     if (file.remove())
         return Removal::Removed;
-    if (error)
-        *error = file.errorString();
+    if (failure)
+        *failure = Failure(file.errorString());
     return Removal::Failed;
 }
 
-QByteArray workingFolder(QString *error, QByteArray *formerPath)
+QByteArray workingFolder(Failure *failure, QByteArray *formerPath)
 {
     const QString current = QDir::currentPath();
-    if (current.isEmpty() && error)
-        *error = QStringLiteral("The folder does not exist.");
+    if (current.isEmpty() && failure)
+        *failure =
+            Failure(QCoreApplication::translate("FolderListing", "the folder does not exist"));
     if (formerPath)
         formerPath->clear();
     return QFile::encodeName(current);

@@ -24,22 +24,30 @@ std::unique_ptr<QSettings> openStore()
     return store;
 }
 
-QString failureReason(const QSettings &store)
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("SettingsBacking", text);
+}
+
+Failure writeFailure(const QSettings &store)
 {
     const QFileInfo file(store.fileName());
     const QFileInfo folder(file.absolutePath());
+    QString reason;
     if (folder.exists() && !folder.isDir())
-        return QStringLiteral("%1 is not a folder").arg(folder.absoluteFilePath());
-    if (file.exists() && !file.isFile())
-        return QStringLiteral("%1 is not a file").arg(file.absoluteFilePath());
-    if (file.exists() && !file.isWritable())
-        return QStringLiteral("%1 is read-only").arg(file.absoluteFilePath());
-    if (folder.exists() && !folder.isWritable())
-        return QStringLiteral("the folder %1 is read-only").arg(folder.absoluteFilePath());
-    if (store.status() == QSettings::FormatError)
-        return QStringLiteral("%1 is damaged").arg(file.absoluteFilePath());
-    return QStringLiteral("%1 could not be written (the disk may be full)")
-        .arg(file.absoluteFilePath());
+        reason = translated("%1 is not a folder").arg(folder.absoluteFilePath());
+    else if (file.exists() && !file.isFile())
+        reason = translated("%1 is not a file").arg(file.absoluteFilePath());
+    else if (file.exists() && !file.isWritable())
+        reason = translated("%1 is read-only").arg(file.absoluteFilePath());
+    else if (folder.exists() && !folder.isWritable())
+        reason = translated("the folder %1 is read-only").arg(folder.absoluteFilePath());
+    else if (store.status() == QSettings::FormatError)
+        reason = translated("%1 is damaged").arg(file.absoluteFilePath());
+    else
+        reason = translated("%1 could not be written (the disk may be full)")
+                     .arg(file.absoluteFilePath());
+    return Failure(reason);
 }
 
 // Qt's own copy of a parsed file is checked against the file's size and its
@@ -153,7 +161,7 @@ std::optional<QString> SettingsBacking::value(const QString &key) const
     return stored.toString();
 }
 
-QString SettingsBacking::moveAside(QString &movedTo)
+Failure SettingsBacking::moveAside(QString &movedTo)
 {
     const QString base = m_path + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -165,8 +173,9 @@ QString SettingsBacking::moveAside(QString &movedTo)
     if (QFile::rename(m_path, movedTo))
         return {};
     movedTo.clear();
-    return QStringLiteral("%1 cannot be read and could not be moved aside, so it is left as it is")
-        .arg(m_path);
+    return Failure(
+        translated("%1 cannot be read and could not be moved aside, so it is left as it is")
+            .arg(m_path));
 }
 
 void SettingsBacking::hold()
@@ -180,7 +189,7 @@ SettingsWrite SettingsBacking::setValue(const QString &key, const QString &text)
     SettingsWrite result;
     if (!m_held && isDamaged()) {
         result.failure = moveAside(result.movedAsideTo);
-        if (!result.failure.isEmpty())
+        if (result.failure.failed())
             return result;
         m_parsed.reset();
         current();
@@ -221,7 +230,7 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
     // no settings file, never opened by the sync below.
     if (neverOpened(stampOf(m_path)))
         result.failure = moveAside(result.movedAsideTo);
-    if (result.failure.isEmpty()) {
+    if (!result.failure.failed()) {
         store->sync();
         if (store->status() == QSettings::NoError) {
             // What is on disk now is what we hold: no parse needed for it.
@@ -231,7 +240,7 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
                 ++m_counts->rewrites;
             return result;
         }
-        result.failure = failureReason(*store);
+        result.failure = writeFailure(*store);
     }
     putBack(*store, before);
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/failure.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -23,8 +25,8 @@ constexpr const char *Application = "Purgely";
 // What one write came to.
 struct SettingsWrite
 {
-    // Empty when the value is on disk, otherwise why it is not.
-    QString failure;
+    // Why the value is not on disk; nothing failed when it is.
+    Failure failure;
     // Where a settings file that could not be read was moved before this
     // write, so that the write did not destroy it; empty when nothing moved.
     QString movedAsideTo;
@@ -105,8 +107,8 @@ private:
     // null while the file is not a regular file, which is never opened.
     QSettings *current() const;
     bool isDamaged() const;
-    // Empty on success, otherwise why the file could not be moved.
-    QString moveAside(QString &movedTo);
+    // Why the file could not be moved; nothing failed when it was.
+    Failure moveAside(QString &movedTo);
     void countParse() const;
 
     mutable std::unique_ptr<QSettings> m_parsed;

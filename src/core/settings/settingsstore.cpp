@@ -18,7 +18,7 @@ void SettingsStore::write(const SettingKey &key, const QString &text)
     const SettingsWrite result = m_backing.setValue(key.key(), text);
     if (!result.movedAsideTo.isEmpty() && m_onMovedAside)
         m_onMovedAside(result.movedAsideTo);
-    if (!result.failure.isEmpty() && m_onWriteFailure)
+    if (result.failure.failed() && m_onWriteFailure)
         m_onWriteFailure(key.key(), result.failure);
 }
 
@@ -36,7 +36,7 @@ void SettingsStore::endAction()
     const SettingsWrite result = m_backing.release(&keys);
     if (!result.movedAsideTo.isEmpty() && m_onMovedAside)
         m_onMovedAside(result.movedAsideTo);
-    if (result.failure.isEmpty() || !m_onWriteFailure)
+    if (!result.failure.failed() || !m_onWriteFailure)
         return;
     for (const QString &key : keys)
         m_onWriteFailure(key, result.failure);

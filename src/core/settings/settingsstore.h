@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/failure.h"
 #include "core/settings/settingskeys.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ class SettingsBacking;
 class SettingsStore
 {
 public:
-    using WriteFailureHandler = std::function<void(const QString &key, const QString &reason)>;
+    using WriteFailureHandler = std::function<void(const QString &key, const Failure &failure)>;
     using MovedAsideHandler = std::function<void(const QString &movedTo)>;
 
     explicit SettingsStore(SettingsBacking &backing);

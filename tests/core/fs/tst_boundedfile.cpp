@@ -114,10 +114,10 @@ void TestBoundedFile::readsOnlyRegularFilesUpToTheBound()
     const BoundedRead read = readBoundedFile(path, kSmallBound);
 
     if (error.isEmpty()) {
-        QVERIFY2(read.ok(), qPrintable(read.error));
+        QVERIFY2(read.ok(), qPrintable(read.failure.reason()));
     } else {
         QVERIFY(!read.ok());
-        QVERIFY2(read.error.contains(error), qPrintable(read.error));
+        QVERIFY2(read.failure.reason().contains(error), qPrintable(read.failure.reason()));
     }
     QCOMPARE(read.bytes, expected);
     QCOMPARE(read.cut, cut);
@@ -179,7 +179,7 @@ void TestBoundedFile::neverOpensWhatIsNoRegularFile()
 
     const BoundedRead read = readBoundedFile(path, kSmallBound);
 
-    QVERIFY2(read.error.contains(error), qPrintable(read.error));
+    QVERIFY2(read.failure.reason().contains(error), qPrintable(read.failure.reason()));
     QCOMPARE(read.bytes, QByteArray());
     QCOMPARE(opens.count(), 0);
 }

@@ -116,8 +116,8 @@ void TestFolderListing::sortsEntries()
     QVERIFY(::mkfifo((root + "/pipe").constData(), 0644) == 0);
 
     FolderListing listing;
-    QString error;
-    QVERIFY2(nativefs::readFolder(root, &listing, &error), qPrintable(error));
+    Failure failure;
+    QVERIFY2(nativefs::readFolder(root, &listing, &failure), qPrintable(failure.reason()));
     QCOMPARE(listing.path, root);
     // Links are neither subfolders nor files; dot-names are hidden; the
     // subfolders' order does not depend on case.
@@ -176,12 +176,12 @@ void TestFolderListing::failures()
     const QByteArray path = pathOf(dir) + '/' + entry;
 
     FolderListing listing;
-    QString error;
-    QVERIFY(!nativefs::readFolder(path, &listing, &error));
-    QCOMPARE(error, reason);
+    Failure failure;
+    QVERIFY(!nativefs::readFolder(path, &listing, &failure));
+    QCOMPARE(failure.reason(), reason);
     FolderStamp stamp;
-    QVERIFY(!nativefs::folderStamp(path, &stamp, &error));
-    QCOMPARE(error, reason);
+    QVERIFY(!nativefs::folderStamp(path, &stamp, &failure));
+    QCOMPARE(failure.reason(), reason);
 }
 
 void TestFolderListing::unreadableFolderShowsNothing()
@@ -196,10 +196,10 @@ void TestFolderListing::unreadableFolderShowsNothing()
     QVERIFY(::chmod(locked.constData(), 0) == 0);
 
     FolderListing listing;
-    QString error;
-    const bool read = nativefs::readFolder(locked, &listing, &error);
+    Failure failure;
+    const bool read = nativefs::readFolder(locked, &listing, &failure);
     QVERIFY(::chmod(locked.constData(), 0755) == 0); // so that it can be cleaned up
-    QVERIFY2(read, qPrintable(error));
+    QVERIFY2(read, qPrintable(failure.reason()));
     QVERIFY(listing.subfolders.isEmpty());
     QVERIFY(listing.files.isEmpty());
 }
@@ -231,8 +231,8 @@ void TestFolderListing::mountedFileSystemIsNoSubfolder()
         QVERIFY(makeTree(mountPoint, {"x.tmp"}));
 
     FolderListing listing;
-    QString error;
-    QVERIFY2(nativefs::readFolder(root, &listing, &error), qPrintable(error));
+    Failure failure;
+    QVERIFY2(nativefs::readFolder(root, &listing, &failure), qPrintable(failure.reason()));
     QCOMPARE(listing.subfolders, QList<QByteArray>{"plain"});
     if (!bind) {
         QCOMPARE(nativefs::fileSystemRoot(mountPoint + "/"), mountPoint + "/");
@@ -320,9 +320,9 @@ void TestFolderListing::cacheForgetsAFolderThatWent()
     FolderCache cache(8, testClock);
     QVERIFY(cache.listing(folder));
     QVERIFY(::rmdir(folder.constData()) == 0);
-    QString error;
-    QVERIFY(!cache.listing(folder, &error));
-    QCOMPARE(error, QStringLiteral("No such file or directory"));
+    Failure failure;
+    QVERIFY(!cache.listing(folder, &failure));
+    QCOMPARE(failure.reason(), QStringLiteral("No such file or directory"));
 }
 
 void TestFolderListing::removesExactlyTheNamedFile()
@@ -336,8 +336,8 @@ void TestFolderListing::removesExactlyTheNamedFile()
     const QByteArray replaced = "caf\xEF\xBF\xBD.tmp";
     QVERIFY(makeTree(root, {latin1, utf8, replaced}));
 
-    QString error;
-    QCOMPARE(nativefs::removeFoundFile(root + '/' + latin1, idOf(root), &error),
+    Failure failure;
+    QCOMPARE(nativefs::removeFoundFile(root + '/' + latin1, idOf(root), &failure),
              nativefs::Removal::Removed);
     QVERIFY(!exists(root + '/' + latin1));
     QVERIFY(exists(root + '/' + utf8));
@@ -399,10 +399,10 @@ void TestFolderListing::removeChecksTheFolder()
         QVERIFY(makeLink(root + "/top.old", root + "/top"));
     }
 
-    QString error;
-    QCOMPARE(int(nativefs::removeFoundFile(file, found, &error)), removal);
+    Failure failure;
+    QCOMPARE(int(nativefs::removeFoundFile(file, found, &failure)), removal);
     if (!reason.isEmpty())
-        QCOMPARE(error, reason);
+        QCOMPARE(failure.reason(), reason);
     // Nothing elsewhere went, whatever stands at the path now.
     QVERIFY(exists(outside + "/x.tmp"));
     QVERIFY(exists(outside + "/sub/x.tmp"));

@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     if (args.size() == 4 && args[1] == QLatin1String("write")) {
         bool failed = false;
         store.setWriteFailureHandler(
-            [&failed](const QString &, const QString &) { failed = true; });
+            [&failed](const QString &, const Failure &) { failed = true; });
         const QByteArray key = args[2].toUtf8();
         store.write(SettingKey{key.constData(), ""}, args[3]);
         return failed ? 1 : 0;

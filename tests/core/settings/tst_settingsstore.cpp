@@ -280,8 +280,8 @@ void TestSettingsStore::failedWriteIsReportedAndNotTakenAsStored()
     QFETCH(QString, expectedReason);
 
     QStringList failures;
-    m_store.setWriteFailureHandler([&failures](const QString &key, const QString &reason) {
-        failures.append(key + QStringLiteral(": ") + reason);
+    m_store.setWriteFailureHandler([&failures](const QString &key, const Failure &failure) {
+        failures.append(key + QStringLiteral(": ") + failure.reason());
     });
     if (storedBefore) {
         m_store.write(keys::CleanDate, QStringLiteral("before"));
@@ -346,8 +346,9 @@ void TestSettingsStore::unreadableFileIsMovedAsideNotWrittenOver()
     QStringList told;
     QStringList failures;
     m_store.setMovedAsideHandler([&told](const QString &movedTo) { told.append(movedTo); });
-    m_store.setWriteFailureHandler(
-        [&failures](const QString &key, const QString &reason) { failures.append(key + reason); });
+    m_store.setWriteFailureHandler([&failures](const QString &key, const Failure &failure) {
+        failures.append(key + failure.reason());
+    });
     // What a reader sees before any write: the file is left alone.
     m_store.read(keys::CleanDate);
     QCOMPARE(storeFileContent(), content);
@@ -599,8 +600,9 @@ void TestSettingsStore::storeThatIsNoFileIsNeverOpened()
     QStringList told;
     QStringList failures;
     m_store.setMovedAsideHandler([&told](const QString &movedTo) { told.append(movedTo); });
-    m_store.setWriteFailureHandler(
-        [&failures](const QString &key, const QString &reason) { failures.append(key + reason); });
+    m_store.setWriteFailureHandler([&failures](const QString &key, const Failure &failure) {
+        failures.append(key + failure.reason());
+    });
     QCOMPARE(m_store.read(keys::SearchCriteria), keys::SearchCriteria.defaultValue());
     {
         const SettingsAction ok(m_store);
