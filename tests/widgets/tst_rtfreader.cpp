@@ -1,3 +1,5 @@
+#include "core/rtf/plaintext.h"
+#include "core/rtf/rtfparser.h"
 #include "support/rerun.h"
 #include "support/testmain.h"
 #include "widgets/rtfinvariants.h"
@@ -8,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -137,6 +141,8 @@ private slots:
     void garbage_data();
     void garbage();
     void replacesEarlierContent();
+    void cancelledSinkStopsReading_data();
+    void cancelledSinkStopsReading();
 };
 
 void TestRtfReader::text_data()
@@ -460,6 +466,60 @@ void TestRtfReader::replacesEarlierContent()
     document.setPlainText(QStringLiteral("earlier"));
     readRtf(QByteArrayLiteral("{\\rtf1 later}"), document);
     QCOMPARE(textOf(document), QStringLiteral("later"));
+}
+
+namespace {
+
+// Takes blocks until it has the number it wants, then is cancelled.
+class CountingSink : public rtf::BlockSink
+{
+public:
+    explicit CountingSink(int wanted) : m_wanted(wanted) {}
+    void appendBlock(const rtf::Block &) override { ++m_blocks; }
+    bool cancelled() const override { return m_blocks >= m_wanted; }
+    int blocks() const { return m_blocks; }
+
+private:
+    int m_wanted;
+    int m_blocks = 0;
+};
+
+} // namespace
+
+void TestRtfReader::cancelledSinkStopsReading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("wanted");
+
+    const QByteArray paragraphs = QByteArray("a\\par ").repeated(100000);
+    QTest::newRow("RTF paragraphs") << "{\\rtf1 " + paragraphs + '}' << 1;
+    QTest::newRow("plain text lines") << QByteArray("a\n").repeated(100000) << 1;
+    // Held whole until it ends, so only a sink cancelled early sees no block.
+    QTest::newRow("one long RTF paragraph")
+        << "{\\rtf1 " + QByteArray("word ").repeated(200000) + '}' << 0;
+    QTest::newRow("one long line") << QByteArray("word ").repeated(200000) << 0;
+}
+
+// A build that is cancelled stops within a block, however much is left.
+void TestRtfReader::cancelledSinkStopsReading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, wanted);
+    const auto read = [&content](rtf::BlockSink &sink) {
+        rtf::LayoutBounds bounds(sink);
+        if (rtf::isRtf(content))
+            rtf::parseRtf(content, bounds);
+        else
+            rtf::parsePlainText(rtf::decodePlainText(content), bounds);
+        bounds.finish();
+    };
+    CountingSink cancelled(wanted);
+    read(cancelled);
+    QCOMPARE(cancelled.blocks(), wanted);
+
+    CountingSink whole(std::numeric_limits<int>::max());
+    read(whole);
+    QVERIFY2(whole.blocks() > 10, qPrintable(QString::number(whole.blocks())));
 }
 
 PURGELY_TEST_MAIN(TestRtfReader)

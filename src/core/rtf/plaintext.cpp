@@ -21,6 +21,8 @@ void parsePlainText(QStringView text, TextSink &sink)
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'\n' && text[i] != u'\r')
             continue;
+        if (sink.cancelled())
+            return;
         sink.appendText(text.mid(start, i - start), style);
         sink.endParagraph(paragraph, style);
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')

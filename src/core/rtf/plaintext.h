@@ -12,7 +12,8 @@ namespace purgely::rtf {
 QString decodePlainText(const QByteArray &bytes);
 
 // Hands plain text to the sink one line a paragraph, in the document's
-// default look. Lines end at LF, CR LF or a lone CR.
+// default look. Lines end at LF, CR LF or a lone CR. A sink that is
+// cancelled is given no further line.
 void parsePlainText(QStringView text, TextSink &sink);
 
 // For display only: the text with each line longer than maxLine characters
