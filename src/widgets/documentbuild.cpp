@@ -55,7 +55,7 @@ void DocumentBuild::build()
     if (isRtf(m_bytes))
         readRtf(m_bytes, *document, {}, &m_cancel);
     else
-        readPlainText(rtf::decodePlainText(m_bytes), *document, {}, &m_cancel);
+        readPlainText(rtf::decodePlainText(m_bytes, &m_cancel), *document, {}, &m_cancel);
     if (m_cancel.load(std::memory_order_relaxed))
         return;
     if (!m_trailer.isEmpty()) {

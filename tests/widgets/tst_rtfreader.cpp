@@ -143,6 +143,8 @@ private slots:
     void replacesEarlierContent();
     void cancelledSinkStopsReading_data();
     void cancelledSinkStopsReading();
+    void plainTextDecodedWholeAcrossPieces_data();
+    void plainTextDecodedWholeAcrossPieces();
 };
 
 void TestRtfReader::text_data()
@@ -520,6 +522,39 @@ void TestRtfReader::cancelledSinkStopsReading()
     CountingSink whole(std::numeric_limits<int>::max());
     read(whole);
     QVERIFY2(whole.blocks() > 10, qPrintable(QString::number(whole.blocks())));
+}
+
+// Plain text is decoded a megabyte at a time; what is read must not depend on
+// where the pieces end.
+void TestRtfReader::plainTextDecodedWholeAcrossPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray start(1024 * 1024 - 1, 'a');
+    const QString startText(start.size(), u'a');
+    QTest::newRow("a character across the first megabyte's end")
+        << start + "\xc3\xa9"
+                   "b"
+        << startText + QStringLiteral("\u00E9b");
+    QTest::newRow("a four-byte character across it")
+        << start + "\xf0\x9f\x98\x80" << startText + QStringLiteral("\U0001F600");
+    // A byte-order mark is dropped at the start of the text only.
+    QTest::newRow("a zero-width no-break space starting the second megabyte")
+        << start + "b\xef\xbb\xbf" << startText + QStringLiteral("b\uFEFF");
+    QTest::newRow("a byte-order mark")
+        << "\xef\xbb\xbf" + start + "b\xef\xbb\xbf" << startText + QStringLiteral("b\uFEFF");
+    QTest::newRow("a single-byte character after the first megabyte")
+        << start + "bcaf\xe9" << startText + QStringLiteral("bcaf\u00E9");
+    QTest::newRow("a sequence cut off at the end")
+        << start + "bb\xc3" << startText + QStringLiteral("bb\u00C3");
+}
+
+void TestRtfReader::plainTextDecodedWholeAcrossPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(rtf::decodePlainText(bytes), text);
 }
 
 PURGELY_TEST_MAIN(TestRtfReader)
