@@ -139,7 +139,7 @@ void TestHelpWindow::unreadableDocument()
 // at once, and the next opening reads the file afresh.
 void TestHelpWindow::closedWhileBuilding()
 {
-    writeDocument("{\\rtf1 " + QByteArray("a\\par ").repeated(1000000) + '}');
+    writeDocument("{\\rtf1 " + QByteArray("a\\par ").repeated(4000000) + '}');
     TestApp app;
     app.windows.show(kHelp);
     auto *help = app.loaded<HelpWindow>();

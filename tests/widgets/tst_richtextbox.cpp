@@ -254,11 +254,11 @@ void TestRichTextBox::layoutLoadStaysBounded()
     QCOMPARE(firstBadCharacter(document), QString());
 }
 
-// A document that takes about a second to build: a million paragraphs of
-// one letter each.
-QByteArray slowDocument()
+// A document of one-letter paragraphs: a million take about a second to
+// build on a busy machine, four million several seconds on a fast one.
+QByteArray slowDocument(int paragraphs)
 {
-    return "{\\rtf1 " + QByteArray("a\\par ").repeated(1000000) + '}';
+    return "{\\rtf1 " + QByteArray("a\\par ").repeated(paragraphs) + '}';
 }
 
 // The document is built while the event loop goes on: a timer fires and a
@@ -267,7 +267,7 @@ void TestRichTextBox::eventLoopRunsWhileBuilding()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject"),
                                             QRegularExpression::CaseInsensitiveOption));
-    writeFile(QStringLiteral("slow.rtf"), slowDocument());
+    writeFile(QStringLiteral("slow.rtf"), slowDocument(1000000));
     RichTextBox box(nullptr);
     int ticks = 0;
     int ticksWhenShown = -1;
@@ -305,7 +305,7 @@ void TestRichTextBox::laterLoadOrClosingCancelsBuild()
     QFETCH(bool, closing);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject"),
                                             QRegularExpression::CaseInsensitiveOption));
-    writeFile(QStringLiteral("slow.rtf"), slowDocument());
+    writeFile(QStringLiteral("slow.rtf"), slowDocument(4000000));
     writeFile(QStringLiteral("quick.rtf"), R"({\rtf1 quick})");
     auto box = std::make_unique<RichTextBox>(nullptr);
     QSignalSpy shown(box.get(), &RichTextBox::documentShown);
