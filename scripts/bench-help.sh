@@ -2,15 +2,18 @@
 # The help viewer's and the batch box's load goals: writes hostile files into
 # a temporary folder, loads each once into a box of the real size on an
 # offscreen display, and prints for each the time until it is shown (wall and
-# processor), the longest the event loop then waits while the rest is laid
-# out, the time until the layout is complete, and peak memory. Then the 5 MB
-# manual, best of five.
+# processor) and the longest the event loop waited meanwhile (the document is
+# built on a thread of its own), the time until the rest is laid out and the
+# longest wait meanwhile, and peak memory. Then how long closing the help box
+# takes midway through the build of each 32 MB file, and the 5 MB manual,
+# best of five.
 #
 #   scripts/bench-help.sh [BUILD_DIR]
 #
 # Goals: any help file up to the 32 MB read bound shown within 5 s, a 5 MB
 # manual within 1 s, a 1 MB one-line batch file within 1 s.
 set -euo pipefail
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 cmake --build "$build" --target bench_rtfload -j2 >/dev/null
@@ -33,6 +36,8 @@ def text(n, sep=' '):
     return sep.join(out)[:n]
 files = {
     'help-fs3276.rtf': '{\\rtf1 \\fs3276 ' + 'word ' * 8000 + '}',
+    # Taller than Qt's text layout can handle (about 8.4 million pixels).
+    'help-tall-144pt.rtf': '{\\rtf1\\fs288 ' + 'a\\par ' * 60000 + '}',
     'help-spaceless-2mb.txt': 'x' * (2 * mb),
     'help-hex-1.4mb.rtf': '{\\rtf1 ' + "\\'e9" * (1400 * 1024 // 4) + '}',
     'help-par-32mb.rtf': '{\\rtf1 ' + '\\par' * (32 * mb // 4 - 4) + '}',
@@ -52,6 +57,11 @@ for file in "$work"/help-*; do
 done
 for file in "$work"/batch-*; do
   printf '%-30s %s\n' "$(basename "$file")" "$("$bench" --shown batch "$file" 2>/dev/null)"
+done
+echo
+echo "Closing the help box 300 ms into a build:"
+for file in "$work"/help-*-32mb.*; do
+  printf '%-30s %s\n' "$(basename "$file")" "$("$bench" --cancel "$file" 2>/dev/null)"
 done
 echo
 echo "5 MB manual:"

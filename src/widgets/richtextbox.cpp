@@ -2,10 +2,13 @@
 
 #include "core/fs/boundedfile.h"
 #include "core/rtf/plaintext.h"
-#include "widgets/rtfreader.h"
+#include "widgets/documentbuild.h"
 
 #include <QDir>
-#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+#include <utility>
 
 namespace purgely {
 
@@ -13,6 +16,11 @@ RichTextBox::RichTextBox(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Long enough that a document built at once never flashes the note.
+    m_slowLoad.setSingleShot(true);
+    m_slowLoad.setInterval(250);
+    connect(&m_slowLoad, &QTimer::timeout, this,
+            [this] { setPlaceholderText(tr("Loading \"%1\"...").arg(m_loadingName)); });
 }
 
 namespace {
@@ -27,33 +35,44 @@ QString cutNote(qint64 maxBytes)
 
 Failure RichTextBox::loadFile(const QString &fileName, qint64 maxBytes)
 {
-    const BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
+    BoundedRead read = readBoundedFile(QDir::current().filePath(fileName), maxBytes);
     if (!read.ok())
         return read.failure;
-    const QByteArray &bytes = read.bytes;
+    cancelLoad();
+    m_build = new DocumentBuild(std::move(read.bytes), document()->defaultFont(),
+                                read.cut ? cutNote(maxBytes) : QString(), this);
+    connect(m_build, &DocumentBuild::finished, this, &RichTextBox::showBuilt);
+    m_build->start();
+    m_loadingName = fileName;
+    m_slowLoad.start();
+    return {};
+}
 
+void RichTextBox::cancelLoad()
+{
+    delete std::exchange(m_build, nullptr);
+    m_slowLoad.stop();
+    setPlaceholderText(QString());
+}
+
+void RichTextBox::showBuilt()
+{
+    std::unique_ptr<QTextDocument> built = m_build->takeDocument();
+    // It is still sending the signal that called this.
+    std::exchange(m_build, nullptr)->deleteLater();
+    cancelLoad();
+    if (!built)
+        return;
     // Built apart from the box, so that the box lays it out once, not at
-    // every paragraph.
-    auto *laidOut = new QTextDocument(this);
-    laidOut->setDefaultFont(document()->defaultFont());
-    if (isRtf(bytes))
-        readRtf(bytes, *laidOut);
-    else
-        readPlainText(rtf::decodePlainText(bytes), *laidOut);
-    if (read.cut) {
-        QTextCursor end(laidOut);
-        end.movePosition(QTextCursor::End);
-        end.insertBlock();
-        end.insertText(cutNote(maxBytes));
-    }
-    // The box's first document belongs to Qt, which deletes it when it is
-    // replaced; the ones made here belong to the box.
+    // every paragraph. The box's first document belongs to Qt, which deletes
+    // it when it is replaced; the ones made here belong to the box.
+    built->setParent(this);
     QTextDocument *shown = document();
     const bool ownShown = shown->parent() == this;
-    setDocument(laidOut);
+    setDocument(built.release());
     if (ownShown)
         delete shown;
-    return {};
+    emit documentShown();
 }
 
 PlainTextBox::PlainTextBox(QWidget *parent) : QPlainTextEdit(parent)

@@ -172,7 +172,8 @@ QTextBlockFormat makeBlockFormat(const ParagraphStyle &para)
 class DocumentWriter : public rtf::BlockSink
 {
 public:
-    explicit DocumentWriter(QTextDocument &document) : m_cursor(&document)
+    DocumentWriter(QTextDocument &document, const std::atomic_bool *cancel)
+        : m_cursor(&document), m_cancel(cancel)
     {
         m_cursor.beginEditBlock();
     }
@@ -180,8 +181,15 @@ public:
     DocumentWriter(const DocumentWriter &) = delete;
     DocumentWriter &operator=(const DocumentWriter &) = delete;
 
+    bool cancelled() const override
+    {
+        return m_cancel && m_cancel->load(std::memory_order_relaxed);
+    }
+
     void appendBlock(const Block &block) override
     {
+        if (cancelled())
+            return;
         const QTextBlockFormat format = makeBlockFormat(block.paragraph);
         if (m_firstBlock) {
             m_cursor.setBlockFormat(format);
@@ -207,18 +215,19 @@ private:
     }
 
     QTextCursor m_cursor;
+    const std::atomic_bool *m_cancel;
     QHash<TextStyle, QTextCharFormat> m_formats;
     bool m_firstBlock = true;
 };
 
 void rebuild(QTextDocument &document, const rtf::LayoutLimits &limits,
-             const std::function<void(rtf::TextSink &)> &read)
+             const std::atomic_bool *cancel, const std::function<void(rtf::TextSink &)> &read)
 {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
     {
-        DocumentWriter writer(document);
+        DocumentWriter writer(document, cancel);
         rtf::LayoutBounds bounds(writer, limits);
         read(bounds);
         bounds.finish();
@@ -233,14 +242,17 @@ bool isRtf(QByteArrayView bytes)
     return rtf::isRtf(bytes);
 }
 
-void readRtf(QByteArrayView rtf, QTextDocument &document, rtf::LayoutLimits limits)
+void readRtf(QByteArrayView rtf, QTextDocument &document, rtf::LayoutLimits limits,
+             const std::atomic_bool *cancel)
 {
-    rebuild(document, limits, [rtf](rtf::TextSink &sink) { rtf::parseRtf(rtf, sink); });
+    rebuild(document, limits, cancel, [rtf](rtf::TextSink &sink) { rtf::parseRtf(rtf, sink); });
 }
 
-void readPlainText(QStringView text, QTextDocument &document, rtf::LayoutLimits limits)
+void readPlainText(QStringView text, QTextDocument &document, rtf::LayoutLimits limits,
+                   const std::atomic_bool *cancel)
 {
-    rebuild(document, limits, [text](rtf::TextSink &sink) { rtf::parsePlainText(text, sink); });
+    rebuild(document, limits, cancel,
+            [text](rtf::TextSink &sink) { rtf::parsePlainText(text, sink); });
 }
 
 } // namespace purgely

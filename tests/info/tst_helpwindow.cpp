@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QScrollBar>
 
 using namespace purgely;
@@ -27,9 +28,13 @@ RichTextBox *documentBox(TestApp &app)
     return app.loaded<HelpWindow>()->findChild<RichTextBox *>(QStringLiteral("RichTextBox1"));
 }
 
+// The text shown once the document's build is over.
 QString shownText(TestApp &app)
 {
-    return documentBox(app)->toPlainText();
+    RichTextBox *box = documentBox(app);
+    if (!QTest::qWaitFor([box] { return !box->isLoading(); }, 60000))
+        return QStringLiteral("still loading after a minute");
+    return box->toPlainText();
 }
 
 } // namespace
@@ -45,6 +50,7 @@ private slots:
     void readAfreshAfterClose();
     void unreadableDocument_data();
     void unreadableDocument();
+    void closedWhileBuilding();
 };
 
 void TestHelpWindow::cleanup()
@@ -127,6 +133,28 @@ void TestHelpWindow::unreadableDocument()
     QVERIFY(text.size() > 80);
     QVERIFY(!text.contains(u'\n'));
     QVERIFY(app.messages.shown.isEmpty());
+}
+
+// Closing the window while a large document is still being built unloads it
+// at once, and the next opening reads the file afresh.
+void TestHelpWindow::closedWhileBuilding()
+{
+    writeDocument("{\\rtf1 " + QByteArray("a\\par ").repeated(4000000) + '}');
+    TestApp app;
+    app.windows.show(kHelp);
+    auto *help = app.loaded<HelpWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QTRY_VERIFY(!documentBox(app)->placeholderText().isEmpty());
+    QVERIFY(documentBox(app)->isLoading());
+
+    const QPointer<HelpWindow> closed(help);
+    help->close();
+    QVERIFY(!app.windows.isLoaded(kHelp));
+    QTRY_VERIFY(closed.isNull());
+
+    writeDocument(R"({\rtf1 short version})");
+    app.windows.show(kHelp);
+    QCOMPARE(shownText(app), QStringLiteral("short version"));
 }
 
 PURGELY_TEST_MAIN(TestHelpWindow)

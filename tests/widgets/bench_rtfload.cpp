@@ -4,15 +4,21 @@
 //
 //   bench_rtfload [FILE.rtf]
 //   bench_rtfload --shown help|batch FILE
+//   bench_rtfload --cancel FILE
 //
 // Without a file it writes a 5 MB document of headings, formatted paragraphs,
 // lists, code-page and Unicode characters into a temporary folder first.
 //
 // --shown loads FILE once into a box of the help viewer's or the batch box's
-// size on screen and prints, on one line: the time until the first screen is
-// painted, the longest the event loop then waits while the rest is laid out
-// (how long the program would not answer), the time until the layout is
-// complete, and the process's peak resident memory.
+// size on screen and prints, on one line: the time to read the file; the
+// time until the first screen is painted (wall and processor, all threads)
+// and the longest the event loop waited until then (how long the program did
+// not answer while the document was built); the time until the layout of the
+// rest is complete and the longest wait meanwhile; and the process's peak
+// resident memory.
+//
+// --cancel loads FILE into a help box, destroys the box 300 ms later and
+// prints how long the destruction took.
 
 #include "widgets/richtextbox.h"
 #include "widgets/rtfreader.h"
@@ -21,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -28,10 +35,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <type_traits>
 
 #include <sys/resource.h>
 
@@ -90,8 +101,81 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
-// The layout is taken as complete when the scroll range has not changed for
-// a second while the event loop ran freely.
+// Runs the event loop until the box shows the document it is loading.
+void waitShown(purgely::RichTextBox &box)
+{
+    if (!box.isLoading())
+        return;
+    QEventLoop loop;
+    QObject::connect(&box, &purgely::RichTextBox::documentShown, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The longest the event loop waits between two turns, measured by a timer
+// that asks to fire every 5 ms.
+class LoopWatch
+{
+public:
+    explicit LoopWatch(const QElapsedTimer &clock) : m_clock(clock), m_lastTick(now())
+    {
+        m_ticker.setInterval(5);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const double tick = now();
+            m_longest = std::max(m_longest, tick - m_lastTick);
+            m_lastTick = tick;
+        });
+        m_ticker.start();
+    }
+    double now() const { return m_clock.nsecsElapsed() / 1e6; }
+    // The longest wait since the last call.
+    double takeLongest()
+    {
+        const double now = this->now();
+        const double longest = std::max(m_longest, now - m_lastTick);
+        m_longest = 0;
+        m_lastTick = now;
+        return longest;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    QTimer m_ticker;
+    double m_lastTick;
+    double m_longest = 0;
+};
+
+// The layout is taken as complete at the start of the first second in which
+// the process used under a tenth of a second of processor time while the
+// event loop ran freely (QTextEdit lays out what is out of view a piece at a
+// time from the event loop). Returns that time.
+double waitLaidOut(const LoopWatch &watch)
+{
+    double windowStart = watch.now();
+    std::clock_t cpuAtStart = std::clock();
+    double laidOut = -1;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const double now = watch.now();
+        if (now - windowStart < 1000)
+            return;
+        const double cpu = double(std::clock() - cpuAtStart) * 1000 / CLOCKS_PER_SEC;
+        if (cpu < 100) {
+            laidOut = windowStart;
+            QCoreApplication::quit();
+            return;
+        }
+        windowStart = now;
+        cpuAtStart = std::clock();
+    });
+    poll.start();
+    QCoreApplication::exec();
+    return laidOut;
+}
+
+// The event loop keeps running from the load's start: the longest it waits
+// is how long the program would not answer, while the document is built and
+// then while the rest is laid out.
 template <class Box> int measureShown(const QString &path, QSize size)
 {
     QDir::setCurrent(QFileInfo(path).absolutePath());
@@ -103,38 +187,58 @@ template <class Box> int measureShown(const QString &path, QSize size)
     QElapsedTimer clock;
     const std::clock_t cpuStart = std::clock();
     clock.start();
-    const purgely::Failure failure = box.loadFile(QFileInfo(path).fileName(), 32 * 1024 * 1024);
+    LoopWatch watch(clock);
+    const QString failure = box.loadFile(QFileInfo(path).fileName(), 32 * 1024 * 1024).reason();
     const double loaded = clock.nsecsElapsed() / 1e6;
+    if (!failure.isEmpty()) {
+        std::printf("refused in %.0f ms: %s\n", loaded, qPrintable(failure));
+        return 0;
+    }
+    if constexpr (std::is_same_v<Box, purgely::RichTextBox>)
+        waitShown(box);
     box.repaint();
     const double shown = clock.nsecsElapsed() / 1e6;
     const double shownCpu = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
-    if (failure.failed()) {
-        std::printf("refused in %.0f ms: %s\n", shown, qPrintable(failure.reason()));
+    const double waitBuilding = watch.takeLongest();
+    std::printf("read %.0f ms, shown %.0f ms (processor %.0f ms), longest wait %.0f ms; ", loaded,
+                shown, shownCpu, waitBuilding);
+    std::fflush(stdout);
+    // Qt's layout of what is out of view can hold the event loop for minutes
+    // in one go, so a thread of its own ends the measurement.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        std::printf("NOT laid out within 60 s: the event loop is held\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    }).detach();
+    const double laidOut = waitLaidOut(watch);
+    std::printf("laid out %.0f ms, longest wait %.0f ms; peak %.0f MB\n", laidOut,
+                watch.takeLongest(), peakKilobytes() / 1024.0);
+    return 0;
+}
+
+// Loads the file, lets the build run for a moment, then destroys the box
+// as closing the help window does, and prints how long that took: the time
+// the build's thread needs to stop.
+int measureCancel(const QString &path)
+{
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    auto box = std::make_unique<purgely::RichTextBox>(nullptr);
+    const QString failure = box->loadFile(QFileInfo(path).fileName()).reason();
+    if (!failure.isEmpty()) {
+        std::printf("refused: %s\n", qPrintable(failure));
         return 0;
     }
-
-    double lastTick = clock.nsecsElapsed() / 1e6;
-    double longestWait = 0;
-    double lastChange = lastTick;
-    int range = -1;
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const double now = clock.nsecsElapsed() / 1e6;
-        longestWait = std::max(longestWait, now - lastTick);
-        lastTick = now;
-        if (box.verticalScrollBar()->maximum() != range) {
-            range = box.verticalScrollBar()->maximum();
-            lastChange = now;
-        } else if (now - lastChange > 1000 || now > 120000) {
-            QCoreApplication::quit();
-        }
-    });
-    ticker.start();
+    QTimer::singleShot(300, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
-    std::printf("loaded %.0f ms, shown %.0f ms (processor %.0f ms), longest wait %.0f ms, "
-                "laid out %.0f ms, peak %.0f MB\n",
-                loaded, shown, shownCpu, longestWait, lastChange, peakKilobytes() / 1024.0);
+    if (!box->isLoading()) {
+        std::printf("built within 300 ms, nothing to cancel\n");
+        return 0;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    box.reset();
+    std::printf("cancelled after 300 ms: box destroyed in %.1f ms\n", clock.nsecsElapsed() / 1e6);
     return 0;
 }
 
@@ -145,6 +249,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--cancel")
+        return measureCancel(QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath());
     if (argc == 4 && QByteArray(argv[1]) == "--shown") {
         const QString path = QFileInfo(QString::fromLocal8Bit(argv[3])).absoluteFilePath();
         // The boxes' sizes in the help window and the options dialog.
@@ -189,8 +295,9 @@ int main(int argc, char *argv[])
         },
         dropDocument);
 
-    // The box shows the start of the document at once and lays out the rest
-    // a piece at a time from the event loop, as QTextEdit does.
+    // The box builds the document on a thread of its own and shows it whole;
+    // it lays out the start at once and the rest a piece at a time from the
+    // event loop, as QTextEdit does.
     QDir::setCurrent(QFileInfo(path).absolutePath());
     std::unique_ptr<purgely::RichTextBox> box;
     const Timing boxLoad = bestOf(
@@ -198,6 +305,7 @@ int main(int argc, char *argv[])
             box = std::make_unique<purgely::RichTextBox>(nullptr);
             box->resize(506, 304);
             box->loadFile(QFileInfo(path).fileName());
+            waitShown(*box);
         },
         [&] { box.reset(); });
 

@@ -6,7 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTextBlock>
+#include <QTimer>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -20,6 +25,20 @@ void writeFile(const QString &name, const QByteArray &content)
     QFile file(QDir::current().filePath(name));
     QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
     file.write(content);
+}
+
+// Loads a file and waits until its document is shown: empty, or why the
+// file was not loaded.
+QString loadShown(RichTextBox &box, const QString &name,
+                  qint64 maxBytes = RichTextBox::DocumentBound)
+{
+    QSignalSpy shown(&box, &RichTextBox::documentShown);
+    const QString failure = box.loadFile(name, maxBytes).reason();
+    if (!failure.isEmpty())
+        return failure;
+    if (!QTest::qWaitFor([&] { return shown.count() > 0; }, 60000))
+        return QStringLiteral("not shown within a minute");
+    return {};
 }
 
 bool isBold(const QTextDocument &document, const QString &word)
@@ -81,6 +100,9 @@ private slots:
     void hostileFilesNeitherHangNorExhaust();
     void layoutLoadStaysBounded_data();
     void layoutLoadStaysBounded();
+    void eventLoopRunsWhileBuilding();
+    void laterLoadOrClosingCancelsBuild_data();
+    void laterLoadOrClosingCancelsBuild();
 };
 
 void TestRichTextBox::showsFile_data()
@@ -111,7 +133,7 @@ void TestRichTextBox::showsFile()
 
     RichTextBox box(nullptr);
     box.setPlainText(QStringLiteral("before"));
-    QCOMPARE(box.loadFile(QStringLiteral("shown.txt")).reason(), QString());
+    QCOMPARE(loadShown(box, QStringLiteral("shown.txt")), QString());
     QCOMPARE(textOf(*box.document()), text);
     QCOMPARE(isBold(*box.document(), QStringLiteral("bold")), laidOut);
 }
@@ -121,12 +143,13 @@ void TestRichTextBox::missingFileKeepsWhatWasShown()
     RichTextBox box(nullptr);
     writeFile(QStringLiteral("first.rtf"), R"({\rtf1 first})");
     writeFile(QStringLiteral("second.rtf"), R"({\rtf1 second})");
-    QCOMPARE(box.loadFile(QStringLiteral("first.rtf")).reason(), QString());
-    QCOMPARE(box.loadFile(QStringLiteral("second.rtf")).reason(), QString());
+    QCOMPARE(loadShown(box, QStringLiteral("first.rtf")), QString());
+    QCOMPARE(loadShown(box, QStringLiteral("second.rtf")), QString());
     QCOMPARE(textOf(*box.document()), QStringLiteral("second"));
     QVERIFY(QFile::remove(QStringLiteral("second.rtf")));
 
-    QVERIFY(box.loadFile(QStringLiteral("second.rtf")).failed());
+    const QString failure = box.loadFile(QStringLiteral("second.rtf")).reason();
+    QVERIFY(!failure.isEmpty());
     QCOMPARE(textOf(*box.document()), QStringLiteral("second"));
 }
 
@@ -168,9 +191,9 @@ void TestRichTextBox::hostileFilesNeitherHangNorExhaust()
 
     RichTextBox box(nullptr);
     box.setPlainText(QStringLiteral("before"));
-    const Failure failure = box.loadFile(name, 4096);
+    const QString failure = loadShown(box, name, 4096);
 
-    QCOMPARE(failure.failed(), !loads);
+    QCOMPARE(failure.isEmpty(), loads);
     if (loads) {
         const QString shown = box.toPlainText();
         QVERIFY(shown.startsWith(QStringLiteral("echo cleaning\n")));
@@ -213,7 +236,7 @@ void TestRichTextBox::layoutLoadStaysBounded()
     QFETCH(qsizetype, kept);
     writeFile(QStringLiteral("hostile.rtf"), content);
     RichTextBox box(nullptr);
-    QCOMPARE(box.loadFile(QStringLiteral("hostile.rtf")).reason(), QString());
+    QCOMPARE(loadShown(box, QStringLiteral("hostile.rtf")), QString());
     const QTextDocument &document = *box.document();
 
     const rtf::LayoutLimits limits;
@@ -229,6 +252,76 @@ void TestRichTextBox::layoutLoadStaysBounded()
              qPrintable(QString::number(document.blockCount())));
     QCOMPARE(load.kept, kept);
     QCOMPARE(firstBadCharacter(document), QString());
+}
+
+// A document of one-letter paragraphs: a million take about a second to
+// build on a busy machine, four million several seconds on a fast one.
+QByteArray slowDocument(int paragraphs)
+{
+    return "{\\rtf1 " + QByteArray("a\\par ").repeated(paragraphs) + '}';
+}
+
+// The document is built while the event loop goes on: a timer fires and a
+// posted event is handled before it is shown, and it is shown whole.
+void TestRichTextBox::eventLoopRunsWhileBuilding()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject"),
+                                            QRegularExpression::CaseInsensitiveOption));
+    writeFile(QStringLiteral("slow.rtf"), slowDocument(1000000));
+    RichTextBox box(nullptr);
+    int ticks = 0;
+    int ticksWhenShown = -1;
+    QTimer ticker;
+    ticker.setInterval(1);
+    connect(&ticker, &QTimer::timeout, &box, [&] { ++ticks; });
+    connect(&box, &RichTextBox::documentShown, &box, [&] { ticksWhenShown = ticks; });
+    ticker.start();
+
+    QCOMPARE(box.loadFile(QStringLiteral("slow.rtf")).reason(), QString());
+    bool handledWhileLoading = false;
+    QMetaObject::invokeMethod(
+        &box, [&] { handledWhileLoading = box.isLoading(); }, Qt::QueuedConnection);
+    QTRY_VERIFY_WITH_TIMEOUT(ticksWhenShown >= 0, 60000);
+
+    QVERIFY(handledWhileLoading);
+    QVERIFY2(ticksWhenShown >= 2, qPrintable(QString::number(ticksWhenShown)));
+    QVERIFY(!box.isLoading());
+    QCOMPARE(measure(*box.document()).kept, qsizetype(1000000));
+    QCOMPARE(box.document()->parent(), &box);
+}
+
+void TestRichTextBox::laterLoadOrClosingCancelsBuild_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::newRow("another file loaded") << false;
+    QTest::newRow("box destroyed") << true;
+}
+
+// Midway through a slow build the empty box says what is coming. A later
+// load shows the later file only; the box can be destroyed meanwhile, its
+// build's thread with it, and nothing is shown.
+void TestRichTextBox::laterLoadOrClosingCancelsBuild()
+{
+    QFETCH(bool, closing);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject"),
+                                            QRegularExpression::CaseInsensitiveOption));
+    writeFile(QStringLiteral("slow.rtf"), slowDocument(4000000));
+    writeFile(QStringLiteral("quick.rtf"), R"({\rtf1 quick})");
+    auto box = std::make_unique<RichTextBox>(nullptr);
+    QSignalSpy shown(box.get(), &RichTextBox::documentShown);
+
+    QCOMPARE(box->loadFile(QStringLiteral("slow.rtf")).reason(), QString());
+    QTRY_COMPARE(box->placeholderText(), QStringLiteral("Loading \"slow.rtf\"..."));
+    QVERIFY(box->isLoading());
+    if (closing) {
+        box.reset();
+        QCOMPARE(shown.count(), 0);
+        return;
+    }
+    QCOMPARE(loadShown(*box, QStringLiteral("quick.rtf")), QString());
+    QCOMPARE(shown.count(), 1);
+    QCOMPARE(textOf(*box->document()), QStringLiteral("quick"));
+    QCOMPARE(box->placeholderText(), QString());
 }
 
 PURGELY_TEST_MAIN(TestRichTextBox)

@@ -1,3 +1,5 @@
+#include "core/rtf/plaintext.h"
+#include "core/rtf/rtfparser.h"
 #include "support/rerun.h"
 #include "support/testmain.h"
 #include "widgets/rtfinvariants.h"
@@ -8,6 +10,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -137,6 +141,10 @@ private slots:
     void garbage_data();
     void garbage();
     void replacesEarlierContent();
+    void cancelledSinkStopsReading_data();
+    void cancelledSinkStopsReading();
+    void plainTextDecodedWholeAcrossPieces_data();
+    void plainTextDecodedWholeAcrossPieces();
 };
 
 void TestRtfReader::text_data()
@@ -460,6 +468,93 @@ void TestRtfReader::replacesEarlierContent()
     document.setPlainText(QStringLiteral("earlier"));
     readRtf(QByteArrayLiteral("{\\rtf1 later}"), document);
     QCOMPARE(textOf(document), QStringLiteral("later"));
+}
+
+namespace {
+
+// Takes blocks until it has the number it wants, then is cancelled.
+class CountingSink : public rtf::BlockSink
+{
+public:
+    explicit CountingSink(int wanted) : m_wanted(wanted) {}
+    void appendBlock(const rtf::Block &) override { ++m_blocks; }
+    bool cancelled() const override { return m_blocks >= m_wanted; }
+    int blocks() const { return m_blocks; }
+
+private:
+    int m_wanted;
+    int m_blocks = 0;
+};
+
+} // namespace
+
+void TestRtfReader::cancelledSinkStopsReading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("wanted");
+
+    const QByteArray paragraphs = QByteArray("a\\par ").repeated(100000);
+    QTest::newRow("RTF paragraphs") << "{\\rtf1 " + paragraphs + '}' << 1;
+    QTest::newRow("plain text lines") << QByteArray("a\n").repeated(100000) << 1;
+    // Held whole until it ends, so only a sink cancelled early sees no block.
+    QTest::newRow("one long RTF paragraph")
+        << "{\\rtf1 " + QByteArray("word ").repeated(200000) + '}' << 0;
+    QTest::newRow("one long line") << QByteArray("word ").repeated(200000) << 0;
+}
+
+// A build that is cancelled stops within a block, however much is left.
+void TestRtfReader::cancelledSinkStopsReading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, wanted);
+    const auto read = [&content](rtf::BlockSink &sink) {
+        rtf::LayoutBounds bounds(sink);
+        if (rtf::isRtf(content))
+            rtf::parseRtf(content, bounds);
+        else
+            rtf::parsePlainText(rtf::decodePlainText(content), bounds);
+        bounds.finish();
+    };
+    CountingSink cancelled(wanted);
+    read(cancelled);
+    QCOMPARE(cancelled.blocks(), wanted);
+
+    CountingSink whole(std::numeric_limits<int>::max());
+    read(whole);
+    QVERIFY2(whole.blocks() > 10, qPrintable(QString::number(whole.blocks())));
+}
+
+// Plain text is decoded a megabyte at a time; what is read must not depend on
+// where the pieces end.
+void TestRtfReader::plainTextDecodedWholeAcrossPieces_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray start(1024 * 1024 - 1, 'a');
+    const QString startText(start.size(), u'a');
+    QTest::newRow("a character across the first megabyte's end")
+        << start + "\xc3\xa9"
+                   "b"
+        << startText + QStringLiteral("\u00E9b");
+    QTest::newRow("a four-byte character across it")
+        << start + "\xf0\x9f\x98\x80" << startText + QStringLiteral("\U0001F600");
+    // A byte-order mark is dropped at the start of the text only.
+    QTest::newRow("a zero-width no-break space starting the second megabyte")
+        << start + "b\xef\xbb\xbf" << startText + QStringLiteral("b\uFEFF");
+    QTest::newRow("a byte-order mark")
+        << "\xef\xbb\xbf" + start + "b\xef\xbb\xbf" << startText + QStringLiteral("b\uFEFF");
+    QTest::newRow("a single-byte character after the first megabyte")
+        << start + "bcaf\xe9" << startText + QStringLiteral("bcaf\u00E9");
+    QTest::newRow("a sequence cut off at the end")
+        << start + "bb\xc3" << startText + QStringLiteral("bb\u00C3");
+}
+
+void TestRtfReader::plainTextDecodedWholeAcrossPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(rtf::decodePlainText(bytes), text);
 }
 
 PURGELY_TEST_MAIN(TestRtfReader)

@@ -83,6 +83,8 @@ void LayoutBounds::appendWhole(QStringView text, const TextStyle &style)
             from = i;
             m_unbroken = 1;
             startPieceIfLong();
+            if (cancelled())
+                return;
             continue;
         }
         m_unbroken = 0;
@@ -90,6 +92,8 @@ void LayoutBounds::appendWhole(QStringView text, const TextStyle &style)
             put(QStringView(clean).mid(from, i + 1 - from), use);
             from = i + 1;
             startPieceIfLong();
+            if (cancelled())
+                return;
         }
     }
     put(QStringView(clean).mid(from), use);
@@ -166,7 +170,7 @@ void LayoutBounds::emitHeld()
 {
     if (m_pieces.empty())
         m_pieces.emplace_back();
-    for (size_t i = 0; i < m_pieces.size(); ++i) {
+    for (size_t i = 0; i < m_pieces.size() && !cancelled(); ++i) {
         Block &piece = m_pieces[i];
         piece.paragraph = m_heldParagraph;
         piece.mark = m_heldMark;

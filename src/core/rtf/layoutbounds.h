@@ -41,6 +41,9 @@ public:
 
     void appendText(QStringView text, const TextStyle &style) override;
     void endParagraph(const ParagraphStyle &paragraph, const TextStyle &mark) override;
+    // The target's, so that a cancelled build stops within a block's length
+    // of text, however long the paragraph.
+    bool cancelled() const override { return m_target.cancelled(); }
     void finish();
 
 private:

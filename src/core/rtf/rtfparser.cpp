@@ -218,6 +218,8 @@ public:
     void read()
     {
         for (Token token = m_lexer.next(); token.kind != Token::Kind::End; token = m_lexer.next()) {
+            if (m_sink.cancelled())
+                return;
             if (token.kind != Token::Kind::Text && token.kind != Token::Kind::HexByte)
                 flushBytes();
             if (token.kind != Token::Kind::Word)

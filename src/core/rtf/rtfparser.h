@@ -21,6 +21,7 @@ bool isRtf(QByteArrayView bytes);
 // input, and keeps its own memory bounded by the input however deeply groups
 // are nested. Reading ends where the outermost group closes, or at the end of
 // the input for a truncated document; the sink then has its last paragraph.
+// A sink that is cancelled is given nothing more after the current token.
 void parseRtf(QByteArrayView rtf, TextSink &sink);
 
 } // namespace purgely::rtf

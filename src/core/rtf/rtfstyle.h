@@ -114,6 +114,9 @@ public:
     virtual void appendText(QStringView text, const TextStyle &style) = 0;
     // The mark's style gives an empty paragraph its height.
     virtual void endParagraph(const ParagraphStyle &paragraph, const TextStyle &mark) = 0;
+    // True once the rest of the document is not wanted: the reader then stops
+    // soon after, leaving the document unfinished.
+    virtual bool cancelled() const { return false; }
 };
 
 struct Run
@@ -135,6 +138,8 @@ class BlockSink
 public:
     virtual ~BlockSink() = default;
     virtual void appendBlock(const Block &block) = 0;
+    // As TextSink::cancelled().
+    virtual bool cancelled() const { return false; }
 };
 
 } // namespace purgely::rtf
