@@ -28,7 +28,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPURGELY_WARNINGS_AS_ERRORS=OFF -DPURGELY_STRICT_WIRING=ON
 cmake --build "$build" -j "${PURGELY_JOBS:-2}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1}"
+# No strict_string_checks: with it, libxkbcommon-x11's strndup of a name in an
+# X reply that is not NUL-terminated (it passes the length) stops every
+# program that connects to an X server, before any code of ours runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/sanitizers-lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
