@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -100,6 +101,8 @@ private slots:
     void hostileFilesNeitherHangNorExhaust();
     void layoutLoadStaysBounded_data();
     void layoutLoadStaysBounded();
+    void tallDocumentsAreCut_data();
+    void tallDocumentsAreCut();
     void eventLoopRunsWhileBuilding();
     void laterLoadOrClosingCancelsBuild_data();
     void laterLoadOrClosingCancelsBuild();
@@ -254,15 +257,53 @@ void TestRichTextBox::layoutLoadStaysBounded()
     QCOMPARE(firstBadCharacter(document), QString());
 }
 
-// A document of one-letter paragraphs: a million take about a second to
-// build on a busy machine, four million several seconds on a fast one.
-QByteArray slowDocument(int paragraphs)
+// A document of one-letter words, every other one bold, that takes seconds
+// to build: a million pairs make two million runs. It is one paragraph, so
+// that it is never tall enough to be cut.
+QByteArray slowDocument(int pairs)
 {
-    return "{\\rtf1 " + QByteArray("a\\par ").repeated(paragraphs) + '}';
+    return "{\\rtf1 " + QByteArray("a \\b b\\b0 ").repeated(pairs) + '}';
 }
 
 // The document is built while the event loop goes on: a timer fires and a
 // posted event is handled before it is shown, and it is shown whole.
+void TestRichTextBox::tallDocumentsAreCut_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("cut");
+
+    const QByteArray letters = QByteArray("a\\par ").repeated(60000);
+    QTest::newRow("60,000 letters at 144 pt") << "{\\rtf1\\fs288 " + letters + '}' << true;
+    QTest::newRow("lines of exactly 1638 pt") << "{\\rtf1\\sl-32760 " + letters + '}' << true;
+    QTest::newRow("1638 pt before each paragraph") << "{\\rtf1\\sb32760 " + letters + '}' << true;
+    QTest::newRow("a manual of 5 MB")
+        << "{\\rtf1\\fs20 " +
+               QByteArray("Ticked items are cleaned when the run starts, in this order.\\par ")
+                   .repeated(80000) +
+               '}'
+        << false;
+}
+
+// Qt lays such documents out for minutes; whatever the file, the height that
+// reaches the layout stays far below that, and a cut says so.
+void TestRichTextBox::tallDocumentsAreCut()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, cut);
+    writeFile(QStringLiteral("tall.rtf"), content);
+    RichTextBox box(nullptr);
+    QCOMPARE(loadShown(box, QStringLiteral("tall.rtf")), QString());
+
+    // Laid out apart, at a narrow width, as a help window might be.
+    const std::unique_ptr<QTextDocument> copy(box.document()->clone());
+    copy->setTextWidth(300);
+    const qreal height = copy->size().height();
+    QVERIFY2(height < 6e6, qPrintable(QString::number(height)));
+    QCOMPARE(copy->lastBlock().text() == rtf::LayoutBounds::cutNote(), cut);
+    if (!cut)
+        QCOMPARE(copy->toPlainText().count(QStringLiteral("in this order.")), 80000);
+}
+
 void TestRichTextBox::eventLoopRunsWhileBuilding()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject"),
@@ -286,7 +327,7 @@ void TestRichTextBox::eventLoopRunsWhileBuilding()
     QVERIFY(handledWhileLoading);
     QVERIFY2(ticksWhenShown >= 2, qPrintable(QString::number(ticksWhenShown)));
     QVERIFY(!box.isLoading());
-    QCOMPARE(measure(*box.document()).kept, qsizetype(1000000));
+    QCOMPARE(measure(*box.document()).kept, qsizetype(2000000));
     QCOMPARE(box.document()->parent(), &box);
 }
 
@@ -305,7 +346,7 @@ void TestRichTextBox::laterLoadOrClosingCancelsBuild()
     QFETCH(bool, closing);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject"),
                                             QRegularExpression::CaseInsensitiveOption));
-    writeFile(QStringLiteral("slow.rtf"), slowDocument(4000000));
+    writeFile(QStringLiteral("slow.rtf"), slowDocument(2000000));
     writeFile(QStringLiteral("quick.rtf"), R"({\rtf1 quick})");
     auto box = std::make_unique<RichTextBox>(nullptr);
     QSignalSpy shown(box.get(), &RichTextBox::documentShown);

@@ -2,7 +2,10 @@
 
 #include "core/rtf/rtfdecoder.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace purgely::rtf {
@@ -181,6 +184,12 @@ void LayoutBounds::emitHeld()
         }
         if (i + 1 < m_pieces.size())
             piece.paragraph.spaceAfter = 0;
+        const double height = estimatedHeight(piece);
+        if (m_height + height > double(m_limits.maxHeight)) {
+            m_full = true;
+            break;
+        }
+        m_height += height;
         m_target.appendBlock(piece);
         ++m_blocks;
     }
@@ -190,10 +199,55 @@ void LayoutBounds::emitHeld()
     m_separatorDue = false;
 }
 
+// Lines of the block's largest size, wrapped at half an em a character, a
+// line separator starting another, with the paragraph's spacing. Rough, but
+// it grows as Qt's height does with every way a file can make a page tall.
+double LayoutBounds::estimatedHeight(const Block &block) const
+{
+    const auto sizeOf = [this](const TextStyle &style) {
+        return style.halfPoints != 0 ? style.halfPoints : m_limits.defaultHalfPoints;
+    };
+    int halfPoints = block.runs.empty() ? sizeOf(block.mark) : 0;
+    qsizetype chars = 0;
+    qsizetype separators = 0;
+    for (const Run &run : block.runs) {
+        halfPoints = std::max(halfPoints, sizeOf(run.style));
+        chars += run.text.size();
+        separators += run.text.count(QChar(kLineSeparator));
+    }
+    const double size = halfPoints / 2.0;
+    const ParagraphStyle &paragraph = block.paragraph;
+    double line = 1.2 * size;
+    if (paragraph.lineMultiple)
+        line *= std::abs(paragraph.lineSpacing) / 240.0;
+    else if (paragraph.lineSpacing < 0)
+        line = -paragraph.lineSpacing / 20.0;
+    else
+        line = std::max(line, paragraph.lineSpacing / 20.0);
+    const double indents =
+        (std::max(0, paragraph.leftIndent) + std::max(0, paragraph.rightIndent)) / 20.0;
+    const double width = std::max(size, m_limits.assumedWidth - indents);
+    const double lines = 1.0 + double(separators) + std::floor(double(chars) * size / 2 / width);
+    return lines * line +
+           (std::max(0, paragraph.spaceBefore) + std::max(0, paragraph.spaceAfter)) / 20.0;
+}
+
+QString LayoutBounds::cutNote()
+{
+    return QCoreApplication::translate(
+        "purgely::rtf::LayoutBounds",
+        "[The rest of this document is not shown: it is too long to lay out.]");
+}
+
 void LayoutBounds::finish()
 {
-    if (m_holding || !m_pieces.empty())
+    if (!m_full && (m_holding || !m_pieces.empty()))
         emitHeld();
+    if (!m_full || m_target.cancelled())
+        return;
+    Block note;
+    note.runs.push_back({cutNote(), TextStyle{}});
+    m_target.appendBlock(note);
 }
 
 } // namespace purgely::rtf

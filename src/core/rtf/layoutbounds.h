@@ -20,6 +20,14 @@ struct LayoutLimits
     int maxEmptyRun = 8;            // empty paragraphs in a row that are kept
     int baseBlocks = 1024;          // blocks allowed whatever the text ...
     int charsPerBlock = 16;         // ... and one more for each this many characters
+    // Qt's layout of a document taller than about eight million pixels holds
+    // the program for minutes. The height is estimated as the blocks go by,
+    // for text assumedWidth points wide (narrower than a help window at its
+    // smallest usual size) and text of the default size taken as
+    // defaultHalfPoints; past maxHeight the rest is left out with a note.
+    qint64 maxHeight = 3'000'000; // points: four million pixels at 96 dots an inch
+    int assumedWidth = 300;       // points
+    int defaultHalfPoints = 24;   // 12 points
 };
 
 // Stands between a reader and the document it builds, and keeps what reaches
@@ -32,7 +40,9 @@ struct LayoutLimits
 //   after a break opportunity;
 // - empty paragraphs past maxEmptyRun in a row are left out;
 // - past the allowance of blocks, paragraphs end in line separators inside
-//   one block until the text has earned more blocks.
+//   one block until the text has earned more blocks;
+// - past maxHeight of estimated height the reading stops, and finish() ends
+//   the document with a note that the rest is not shown.
 // Blocks reach the target whole; finish() hands on what is still held.
 class LayoutBounds : public TextSink
 {
@@ -43,8 +53,11 @@ public:
     void endParagraph(const ParagraphStyle &paragraph, const TextStyle &mark) override;
     // The target's, so that a cancelled build stops within a block's length
     // of text, however long the paragraph.
-    bool cancelled() const override { return m_target.cancelled(); }
+    // Also true once the height allowance is spent: the rest is not read.
+    bool cancelled() const override { return m_full || m_target.cancelled(); }
     void finish();
+    // The note that ends a document cut for its height.
+    static QString cutNote();
 
 private:
     void appendWhole(QStringView text, const TextStyle &style);
@@ -52,6 +65,7 @@ private:
     void startPieceIfLong();
     bool mayStartBlock() const;
     void emitHeld();
+    double estimatedHeight(const Block &block) const;
 
     BlockSink &m_target;
     LayoutLimits m_limits;
@@ -66,6 +80,8 @@ private:
     qsizetype m_blocks = 0;
     int m_unbroken = 0;
     int m_emptyRun = 0;
+    double m_height = 0;     // points, estimated, of the blocks handed on
+    bool m_full = false;     // the height allowance is spent
     char16_t m_heldHigh = 0; // a high surrogate waiting for its low half
 };
 
