@@ -76,9 +76,15 @@ grep -qx "Linux [0-9]*\.[0-9]* (Build [0-9]*)" <<<"${SUMMARY//$'\r'/}" ||
 # Help: imgHelp at 3315, 75 twips, 750 x 660. Its document box has the focus.
 press_toolbar_button 221 5 50 44 "$HELP_TITLE"
 HELP_ID=$("$SYS_XWIN" wait-title "$HELP_TITLE" 5000)
-xdotool windowfocus --sync "$HELP_ID" key --clearmodifiers ctrl+a ctrl+c ||
-  sys_fail "xdotool could not copy the guide"
-GUIDE=$("$SYS_XWIN" selection CLIPBOARD 5000) || sys_fail "nothing was copied from Help"
+# The guide is built apart and shown once complete, a moment after the
+# window: until then there is nothing to copy, so ask again until there is.
+GUIDE=
+for _ in $(seq 20); do
+  xdotool windowfocus --sync "$HELP_ID" key --clearmodifiers ctrl+a ctrl+c ||
+    sys_fail "xdotool could not copy the guide"
+  GUIDE=$("$SYS_XWIN" selection CLIPBOARD 1000) && [ -n "$GUIDE" ] && break
+done
+[ -n "$GUIDE" ] || sys_fail "nothing was copied from Help"
 FIRST_LINE=$(head -n1 <<<"$GUIDE")
 [ "$FIRST_LINE" = "Purgely User's Guide" ] ||
   sys_fail "Help does not begin with the guide's first heading: '$FIRST_LINE'"
