@@ -34,7 +34,7 @@ QString loadShown(RichTextBox &box, const QString &name,
                   qint64 maxBytes = RichTextBox::DocumentBound)
 {
     QSignalSpy shown(&box, &RichTextBox::documentShown);
-    const QString failure = box.loadFile(name, maxBytes).reason();
+    QString failure = box.loadFile(name, maxBytes).reason();
     if (!failure.isEmpty())
         return failure;
     if (!QTest::qWaitFor([&] { return shown.count() > 0; }, 60000))
