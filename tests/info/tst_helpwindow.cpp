@@ -139,7 +139,9 @@ void TestHelpWindow::unreadableDocument()
 // at once, and the next opening reads the file afresh.
 void TestHelpWindow::closedWhileBuilding()
 {
-    writeDocument("{\\rtf1 " + QByteArray("a\\par ").repeated(4000000) + '}');
+    // One paragraph of alternately bold letters: slow to build, never tall
+    // enough to be cut short.
+    writeDocument("{\\rtf1 " + QByteArray("a \\b b\\b0 ").repeated(2000000) + '}');
     TestApp app;
     app.windows.show(kHelp);
     auto *help = app.loaded<HelpWindow>();
