@@ -5,7 +5,7 @@
 # naming a live process. The scripts clean everything else, say so once for
 # each browser and end with status 75. A "lock" link that Firefox leaves
 # behind, naming a process id that now belongs to something else, and a
-# zombie called firefox do not count.
+# zombie called firefox do not count, though a live one beside it does.
 #
 #   test_browser_running.sh SCRIPTS_DIR
 set -uo pipefail
@@ -116,6 +116,12 @@ check "2.bat cleans the profile whose lock link is stale" absent "$FFC/cache2/en
 run_script 3.bat
 check "3.bat ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
 check "3.bat removes that profile's cookies" absent "$FFP/cookies.sqlite"
+# Started after the zombie, so listed after it: the look must go on past it.
+mkdir -p "$W/aux/live"
+cp "$(command -v sleep)" "$W/aux/live/firefox"
+start_as_user 'exec "$1" 600' "$W/aux/live/firefox"
+run_script 2.bat
+check "2.bat finds the live firefox beside the zombie (got $RUN_STATUS)" test "$RUN_STATUS" -eq 75
 
 echo "# A lock taken on another host cannot be checked and counts as held"
 world_stop_helpers

@@ -809,20 +809,16 @@ purge_named() {
 # True when a live process of this user is called by one of the names (the
 # kernel's process name, at most 15 characters); a zombie is not running.
 # Sets PURGE_PID. The user's processes are read once, at the first question,
-# as lines "pid name".
+# as lines "pid name". The shell reads a file a byte at a time, so only the
+# short comm file of each process is read; the state of one whose name
+# matches is looked up then.
 PURGE_PROCESSES=
 purge_read_processes() {
   [ -z "$PURGE_PROCESSES" ] || return 0
   PURGE_PROCESSES=$PURGE_NL
   for purge_p_dir in /proc/[0-9]*; do
     [ -O "$purge_p_dir" ] || continue
-    IFS= read -r purge_p_stat 2>/dev/null <"$purge_p_dir/stat" || continue
-    purge_p_state=${purge_p_stat##*) }
-    case $purge_p_state in
-      Z* | X* | x*) continue ;;
-    esac
-    purge_p_comm=${purge_p_stat#*\(}
-    purge_p_comm=${purge_p_comm%) *}
+    IFS= read -r purge_p_comm 2>/dev/null <"$purge_p_dir/comm" || continue
     PURGE_PROCESSES="$PURGE_PROCESSES${purge_p_dir#/proc/} $purge_p_comm$PURGE_NL"
   done
 }
@@ -830,23 +826,40 @@ purge_read_processes() {
 purge_process_running() {
   purge_read_processes
   for purge_p_name in "$@"; do
-    case $PURGE_PROCESSES in
-      *[0-9]" $purge_p_name$PURGE_NL"*)
-        purge_p_line=${PURGE_PROCESSES%%" $purge_p_name$PURGE_NL"*}
-        PURGE_PID=${purge_p_line##*"$PURGE_NL"}
-        return 0
-        ;;
-    esac
+    purge_p_rest=$PURGE_PROCESSES
+    while :; do
+      case $purge_p_rest in
+        *[0-9]" $purge_p_name$PURGE_NL"*) ;;
+        *) break ;;
+      esac
+      purge_p_line=${purge_p_rest%%" $purge_p_name$PURGE_NL"*}
+      PURGE_PID=${purge_p_line##*"$PURGE_NL"}
+      purge_p_rest=${purge_p_rest#*" $purge_p_name$PURGE_NL"}
+      purge_p_rest=$PURGE_NL$purge_p_rest
+      purge_pid_alive "$PURGE_PID" && return 0
+    done
   done
   return 1
 }
 
-# True when a live process of the user's has the id $1.
+# True when $1 is the id of a process of the user's that is not a zombie.
 purge_pid_alive() {
-  purge_read_processes
-  case $PURGE_PROCESSES in
-    *"$PURGE_NL$1 "*) return 0 ;;
+  case $1 in
+    '' | *[!0-9]*) return 1 ;;
   esac
+  [ -O "/proc/$1" ] || return 1
+  # Name, Umask and then State (the name holds no line break: the kernel
+  # shows one as \n).
+  while IFS= read -r purge_pa_line; do
+    case $purge_pa_line in
+      State:*) ;;
+      *) continue ;;
+    esac
+    case ${purge_pa_line#State:} in
+      *[ZXx]' ('*) return 1 ;;
+    esac
+    return 0
+  done 2>/dev/null <"/proc/$1/status" || return 1
   return 1
 }
 
