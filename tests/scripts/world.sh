@@ -320,12 +320,9 @@ EOF
   mk "$H/Profiles/elsewhere.default/cache2/entries/E1"
   mk "$H/Profiles/elsewhere.default/startupCache/startupCache.8.little"
   ln -s "$H/Documents" "$H/Profiles/elsewhere.default/thumbnails"
-  cat >"$H/.mozilla/firefox/profiles.ini" <<EOF
-[Profile0]
-Name=default-release
-IsRelative=1
-Path=legacy01.default-release
-EOF
+  # Written on Windows: each line ends in CR LF.
+  printf '%s\r\n' '[Profile0]' 'Name=default-release' 'IsRelative=1' \
+    'Path=legacy01.default-release' >"$H/.mozilla/firefox/profiles.ini"
   P=$C/mozilla/firefox/abcd1234.default-esr
   mk "$P/cache2/entries/81C2DBFA9D99F6A0AB3B77C0213CCAC6162E9489"
   mk "$P/cache2/entries/98AED27BFC19FE761C3316CDFC85365C691E7841"

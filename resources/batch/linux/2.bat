@@ -39,7 +39,8 @@ note_use() {
     purge_browser_busy "$1" "its caches are"
     return 0
   fi
-  profiles=$(purge_mozilla_profiles "$3")
+  purge_mozilla_profiles "$3"
+  profiles=$PURGE_PROFILES
   while IFS= read -r profile; do
     [ -n "$profile" ] || continue
     purge_firefox_profile "$profile" || continue
@@ -77,7 +78,8 @@ clean_place() {
       clean_cache_folders "$cache"
     fi
   done
-  profiles=$(purge_mozilla_profiles "$3")
+  purge_mozilla_profiles "$3"
+  profiles=$PURGE_PROFILES
   while IFS= read -r profile; do
     [ -n "$profile" ] || continue
     if purge_firefox_profile "$profile"; then

@@ -41,7 +41,8 @@ mozilla_place() {
     purge_browser_busy "$1" "its cookies are"
     return 0
   fi
-  purge_each_line mozilla_profile "$(purge_mozilla_profiles "$3")"
+  purge_mozilla_profiles "$3"
+  purge_each_line mozilla_profile "$PURGE_PROFILES"
 }
 
 chromium_profile() {

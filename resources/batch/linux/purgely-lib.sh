@@ -39,6 +39,7 @@ PURGE_BYTES=0
 PURGE_NAME=${0##*/}
 PURGE_NL='
 '
+PURGE_CR=
 unset CDPATH
 # The scripts' own folder, whatever folder the checks enter later.
 case ${PURGE_DIR:-.} in
@@ -919,19 +920,53 @@ purge_browser_busy() {
   purge_say "$1 is running (process $PURGE_PID): ${2:-its files are} left alone; close it and run again"
 }
 
-# The profile folders listed in a Mozilla profiles.ini, one a line.
+# The profile folders listed in a Mozilla profiles.ini, one a line, into
+# PURGE_PROFILES: the Path= of each [ProfileN] section, below the file's
+# folder unless IsRelative= says 0. Read by the shell (the file is small),
+# as Firefox reads it: a line ending in CR is the same line without it.
 purge_mozilla_profiles() {
+  PURGE_PROFILES=
   [ -f "$1/profiles.ini" ] || return 0
-  PURGE_MP_BASE=$1 awk '
-    BEGIN { base = ENVIRON["PURGE_MP_BASE"]; relative = 1 }
-    function flush() {
-      if (path != "") print (relative ? base "/" path : path)
-      path = ""; relative = 1
-    }
-    /^\[/ { flush(); inprofile = ($0 ~ /^\[Profile[0-9]+\]/); next }
-    inprofile && /^Path=/ { path = substr($0, 6); sub(/\r$/, "", path) }
-    inprofile && /^IsRelative=/ { relative = (substr($0, 12) + 0 == 1) }
-    END { flush() }' "$1/profiles.ini"
+  [ -n "$PURGE_CR" ] || PURGE_CR=$(printf '\r')
+  purge_mp_in=no
+  purge_mp_path=
+  purge_mp_relative=yes
+  while IFS= read -r purge_mp_line || [ -n "$purge_mp_line" ]; do
+    purge_mp_line=${purge_mp_line%"$PURGE_CR"}
+    case $purge_mp_line in
+      '['*)
+        purge_mozilla_profile "$1"
+        purge_mp_in=no
+        # [ProfileN] and whatever follows its "]".
+        case $purge_mp_line in
+          '[Profile'[0-9]*)
+            purge_mp_num=${purge_mp_line#\[Profile}
+            case ${purge_mp_num#"${purge_mp_num%%[!0-9]*}"} in
+              ']'*) purge_mp_in=yes ;;
+            esac
+            ;;
+        esac
+        ;;
+      Path=*) [ "$purge_mp_in" = no ] || purge_mp_path=${purge_mp_line#Path=} ;;
+      IsRelative=*)
+        if [ "$purge_mp_in" = yes ]; then
+          purge_mp_relative=no
+          [ "${purge_mp_line#IsRelative=}" != 1 ] || purge_mp_relative=yes
+        fi
+        ;;
+    esac
+  done 2>/dev/null <"$1/profiles.ini" || true
+  purge_mozilla_profile "$1"
+}
+
+# One profile of purge_mozilla_profiles, once its section has been read.
+purge_mozilla_profile() {
+  if [ -n "$purge_mp_path" ]; then
+    [ "$purge_mp_relative" = no ] || purge_mp_path=$1/$purge_mp_path
+    PURGE_PROFILES="$PURGE_PROFILES$purge_mp_path$PURGE_NL"
+  fi
+  purge_mp_path=
+  purge_mp_relative=yes
 }
 
 # True when a profile named by profiles.ini is one: a starting point of its
