@@ -230,6 +230,18 @@ $(diff <(manifest_without "$before" "$removed") <(manifest_without "$after" "$re
   check "a second $script changes nothing" test "$(manifest)" = "$after"
 done
 
+# 8.bat lets the shell look for a matching name before it starts find, so a
+# name must count there exactly as find's -iname counts it: each of these,
+# alone in the home folder, matches only through its case or a leading dot.
+rm -rf "$H/others.old" "$H/folder.bak" "$H/link.bak"
+for name in .Hidden.BAK ..twice.tmp .old Notes.OLD MSCreate.Dir; do
+  mk "$H/$name"
+  chown "$U:$U" "$H/$name"
+  run_script 8.bat
+  check "8.bat removes $name when nothing else matches (status $RUN_STATUS: $RUN_ERR)" \
+    test ! -e "$H/$name" -a "$RUN_STATUS" -eq 0
+done
+
 # The recent-documents lists are empty, valid lists of the user's alone.
 for XBEL in "$H/.local/share/recently-used.xbel" "$H/snap/gedit/712/.local/share/recently-used.xbel"; do
   check "$XBEL is a valid, empty list (got $(xbel_state "$XBEL"))" test "$(xbel_state "$XBEL")" = "xbel 0"

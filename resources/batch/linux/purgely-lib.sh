@@ -773,12 +773,73 @@ purge_matching() {
   shift
   purge_root "$purge_m_dir" home || return 0
   purge_once "matching:$PURGE_ROOT:$*" || return 0
+  # Nothing in the folder is called so: no program need look.
+  purge_any_matching "$@" || return 0
   purge_m_names=
   for purge_m_pattern in "$@"; do
     purge_quote "$purge_m_pattern"
     purge_m_names="$purge_m_names -o -iname $PURGE_Q"
   done
   purge_find "-maxdepth 1" "-type f \\( -false$purge_m_names \\)" "-false"
+}
+
+# False only when no entry directly in the current folder matches one of
+# the patterns as find's -iname would (ASCII letters in either case, and a
+# leading dot matched by a wildcard). A pattern with a bracket, a backslash
+# or a line break is not worked out here, and a folder of more than 256
+# entries is left to find, which reads it faster than the shell does.
+purge_any_matching() {
+  purge_am_globs=
+  for purge_am_pattern in "$@"; do
+    case $purge_am_pattern in
+      *[][\\]* | *"$PURGE_NL"*) return 0 ;;
+    esac
+    purge_fold "$purge_am_pattern"
+    purge_am_globs="$purge_am_globs$PURGE_F$PURGE_NL"
+  done
+  purge_am_seen=0
+  for purge_am_name in * .[!.]* ..?*; do
+    [ -e "$purge_am_name" ] || [ -L "$purge_am_name" ] || continue
+    purge_am_seen=$((purge_am_seen + 1))
+    [ "$purge_am_seen" -le 256 ] || return 0
+    purge_am_rest=$purge_am_globs
+    while [ -n "$purge_am_rest" ]; do
+      purge_am_glob=${purge_am_rest%%"$PURGE_NL"*}
+      purge_am_rest=${purge_am_rest#*"$PURGE_NL"}
+      # shellcheck disable=SC2254 # the folded pattern is meant as one
+      case $purge_am_name in
+        $purge_am_glob) return 0 ;;
+      esac
+    done
+  done
+  return 1
+}
+
+# A pattern with each ASCII letter made a bracket of both its cases, into
+# PURGE_F.
+PURGE_CASES=aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ
+purge_fold() {
+  purge_fo_rest=$1
+  PURGE_F=
+  while [ -n "$purge_fo_rest" ]; do
+    purge_fo_char=${purge_fo_rest%"${purge_fo_rest#?}"}
+    purge_fo_rest=${purge_fo_rest#?}
+    case $purge_fo_char in
+      [a-z])
+        purge_fo_other=${PURGE_CASES#*"$purge_fo_char"}
+        purge_fo_other=${purge_fo_other%"${purge_fo_other#?}"}
+        ;;
+      [A-Z])
+        purge_fo_other=${PURGE_CASES%%"$purge_fo_char"*}
+        purge_fo_other=${purge_fo_other#"${purge_fo_other%?}"}
+        ;;
+      *)
+        PURGE_F=$PURGE_F$purge_fo_char
+        continue
+        ;;
+    esac
+    PURGE_F="${PURGE_F}[$purge_fo_char$purge_fo_other]"
+  done
 }
 
 # Removes the named entries (files or links, given relative to the folder, at
