@@ -5,27 +5,37 @@
 #     bare `find -xdev -mindepth 1 -delete` over the same two folders;
 #   - 7.bat --preview against `find -printf` over them;
 #   - 7.bat on an empty home.
+# With --processes N, the user also runs N idle processes throughout, as a
+# desktop session does: the browser scripts look through them. With --steps,
+# find -delete is also timed with what the clean-up adds to it, one step
+# after another: the stat of each entry that -user needs, a record printed
+# for each, and those records read by the listing's awk.
 # Each is the median of RUNS runs; the scripts run as an unprivileged user id
 # with a private, empty /tmp and /var/tmp (a mount namespace, so it needs
 # root), output thrown away.
 #
-#   scripts/bench-scripts.sh [--runs N] [--files N]
+#   scripts/bench-scripts.sh [--runs N] [--files N] [--processes N] [--steps]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 RUNS=5
 FILES=100000
+PROCESSES=0
+STEPS=
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) RUNS=$2; shift 2 ;;
     --files) FILES=$2; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--files N]" >&2; exit 64 ;;
+    --processes) PROCESSES=$2; shift 2 ;;
+    --steps) STEPS=--steps; shift ;;
+    *) echo "usage: $0 [--runs N] [--files N] [--processes N] [--steps]" >&2; exit 64 ;;
   esac
 done
 
 if [ "${BENCH_IN_NAMESPACE:-}" != yes ]; then
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it needs a mount namespace)" >&2; exit 77; }
-  BENCH_IN_NAMESPACE=yes exec unshare --mount --propagation private bash "$0" --runs "$RUNS" --files "$FILES"
+  BENCH_IN_NAMESPACE=yes exec unshare --mount --propagation private bash "$0" --runs "$RUNS" --files "$FILES" \
+    --processes "$PROCESSES" $STEPS
 fi
 
 SCRIPTS=$PWD/resources/batch/linux
@@ -85,6 +95,14 @@ left() {
 
 mkdir -p "$E"
 chown "$BENCH_UID:$BENCH_UID" "$E"
+IDLE=()
+trap '[ ${#IDLE[@]} -eq 0 ] || kill "${IDLE[@]}" 2>/dev/null' EXIT
+for _ in $(seq "$PROCESSES"); do
+  setpriv --reuid="$BENCH_UID" --regid="$BENCH_UID" --clear-groups sleep 3600 &
+  IDLE+=($!)
+done
+# The listing's own awk program, as the scripts run it.
+LISTING_AWK=$(bash -c '. "$1" && printf "%s" "$PURGE_AWK"' sh "$SCRIPTS/purgely-lib.sh")
 declare -A T
 for run in $(seq "$RUNS"); do
   fill
@@ -96,13 +114,24 @@ for run in $(seq "$RUNS"); do
   T[run]+="$(seconds as_user "$H" /bin/sh "$W/scripts/7.bat") "
   [ "$(left)" -eq 0 ] || { echo "7.bat left $(left) files behind"; exit 1; }
   T[empty]+="$(seconds as_user "$E" /bin/sh "$W/scripts/7.bat") "
+  [ -n "$STEPS" ] || continue
+  fill
+  T[stat]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -user "$BENCH_UID" -delete) "
+  fill
+  T[record]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -user "$BENCH_UID" -delete \
+    -printf 'R %y %s %p\0') "
+  fill
+  T[awk]+="$(seconds as_user "$H" env PURGE_AWK_ROOT="$H" PURGE_AWK_NAME=bench sh -c \
+    'find -P "$1" "$2" -xdev -mindepth 1 -user "$3" -delete -printf "R %y %s %p\0" |
+      awk -v mode=run "$4" 3>/dev/null' sh "$FF" "$CR" "$BENCH_UID" "$LISTING_AWK") "
+  [ "$(left)" -eq 0 ] || { echo "a step left $(left) files behind"; exit 1; }
 done
 
 # The median of a measurement: field 1 the wall clock, 2 processor time.
 m() { tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf 'Medians of %d runs, %d cache files on tmpfs, %d cores, load average %s:\n\n' \
-  "$RUNS" "$FILES" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
+printf 'Medians of %d runs, %d cache files on tmpfs, %d idle processes of the user, %d cores, load average %s:\n\n' \
+  "$RUNS" "$FILES" "$PROCESSES" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
 printf '| | clock | find | 7.bat | ratio | goal |\n| --- | --- | ---: | ---: | ---: | ---: |\n'
 for f in 1 2; do
   clock=wall
@@ -115,3 +144,13 @@ for f in 1 2; do
 done
 printf '| empty home | wall | | %s s | | 0.5 s |\n' "$(m empty 1)"
 printf '| empty home | processor | | %s s | | |\n' "$(m empty 2)"
+
+[ -n "$STEPS" ] || exit 0
+printf '\nWhat the clean-up adds to find -delete, step by step:\n\n'
+printf '| | wall | ratio | processor | ratio |\n| --- | ---: | ---: | ---: | ---: |\n'
+for step in "find find -delete" "stat + a stat of each entry (-user)" "record + a record printed for each" \
+  "awk + the records read by the listing's awk" "run 7.bat"; do
+  key=${step%% *}
+  printf '| %s | %s s | %s | %s s | %s |\n' "${step#* }" "$(m "$key" 1)" "$(ratio "$(m "$key" 1)" "$(m find 1)")" \
+    "$(m "$key" 2)" "$(ratio "$(m "$key" 2)" "$(m find 2)")"
+done
