@@ -18,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-RUNS=5
+RUNS=9
 FILES=100000
 PROCESSES=0
 STEPS=
