@@ -101,8 +101,9 @@ for _ in $(seq "$PROCESSES"); do
   setpriv --reuid="$BENCH_UID" --regid="$BENCH_UID" --clear-groups sleep 3600 &
   IDLE+=($!)
 done
-# The listing's own awk program, as the scripts run it.
-LISTING_AWK=$(bash -c '. "$1" && printf "%s" "$PURGE_AWK"' sh "$SCRIPTS/purgely-lib.sh")
+# The listing's own awk program, as the scripts run it, for --steps.
+LISTING_AWK=
+[ -z "$STEPS" ] || LISTING_AWK=$(bash -c '. "$1" && printf "%s" "$PURGE_AWK"' sh "$SCRIPTS/purgely-lib.sh")
 declare -A T
 for run in $(seq "$RUNS"); do
   fill

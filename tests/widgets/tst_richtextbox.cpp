@@ -265,8 +265,6 @@ QByteArray slowDocument(int pairs)
     return "{\\rtf1 " + QByteArray("a \\b b\\b0 ").repeated(pairs) + '}';
 }
 
-// The document is built while the event loop goes on: a timer fires and a
-// posted event is handled before it is shown, and it is shown whole.
 void TestRichTextBox::tallDocumentsAreCut_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -304,6 +302,8 @@ void TestRichTextBox::tallDocumentsAreCut()
         QCOMPARE(copy->toPlainText().count(QStringLiteral("in this order.")), 80000);
 }
 
+// The document is built while the event loop goes on: a timer fires and a
+// posted event is handled before it is shown, and it is shown whole.
 void TestRichTextBox::eventLoopRunsWhileBuilding()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("thread|QObject"),
