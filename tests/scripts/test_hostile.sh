@@ -352,6 +352,13 @@ lay_home_tmpdir() {
   ROW_ENV=("TMPDIR=$H")
   ROW_MESSAGE="it is the home folder itself"
 }
+# The same folder reached through a link: resolved, it is the home folder.
+lay_home_tmpdir_link() {
+  mk "$H/notes.txt" "old by the moved clock, in the home folder"
+  ln -s "$H" "$W/world/home-link"
+  ROW_ENV=("TMPDIR=$W/world/home-link")
+  ROW_MESSAGE="it is the home folder itself"
+}
 lay_ctime() {
   mk "$W/world/tmp/modified-long-ago.txt"
   mk "$W/world/tmp/really-old.txt"
@@ -385,6 +392,7 @@ ROWS=(
   "13|2.bat|0|a stale Firefox lock naming a live process"
   "14|2.bat|75|a running Firefox"
   "home_tmpdir|4.bat|0|TMPDIR set to the home folder"
+  "home_tmpdir_link|4.bat|0|TMPDIR set to a link to the home folder"
   "ctime|4.bat|0|an old modification time, a young change time, the true clock"
 )
 
