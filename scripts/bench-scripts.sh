@@ -10,7 +10,9 @@
 # find -delete is also timed with what the clean-up adds to it, one step
 # after another: the stat of each entry that -user needs, a record printed
 # for each, and those records read by the listing's awk.
-# Each is the median of RUNS runs; the scripts run as an unprivileged user id
+# Each is the median of RUNS runs, and beside each ratio stands the middle half
+# of the ratios of single runs (7.bat and find timed in the same run), so that
+# the machine's noise shows; the scripts run as an unprivileged user id
 # with a private, empty /tmp and /var/tmp (a mount namespace, so it needs
 # root), output thrown away.
 #
@@ -18,7 +20,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-RUNS=9
+RUNS=15
 FILES=100000
 PROCESSES=0
 STEPS=
@@ -122,6 +124,7 @@ for run in $(seq "$RUNS"); do
   T[record]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -user "$BENCH_UID" -delete \
     -printf 'R %y %s %p\0') "
   fill
+  # shellcheck disable=SC2016 # the inner shell expands them
   T[awk]+="$(seconds as_user "$H" env PURGE_AWK_ROOT="$H" PURGE_AWK_NAME=bench sh -c \
     'find -P "$1" "$2" -xdev -mindepth 1 -user "$3" -delete -printf "R %y %s %p\0" |
       awk -v mode=run "$4" 3>/dev/null' sh "$FF" "$CR" "$BENCH_UID" "$LISTING_AWK") "
@@ -131,20 +134,29 @@ done
 # The median of a measurement: field 1 the wall clock, 2 processor time.
 m() { tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# The lower and upper quartiles of the ratios of measurement $1 to $2 run by
+# run, in clock field $3.
+spread() {
+  paste -d' ' <(tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$3") \
+    <(tr ' ' '\n' <<<"${T[$2]}" | grep . | cut -d/ -f"$3") |
+    awk '{ print $1 / $2 }' | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.2f–%.2f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
+}
 printf 'Medians of %d runs, %d cache files on tmpfs, %d idle processes of the user, %d cores, load average %s:\n\n' \
   "$RUNS" "$FILES" "$PROCESSES" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
-printf '| | clock | find | 7.bat | ratio | goal |\n| --- | --- | ---: | ---: | ---: | ---: |\n'
+printf '| | clock | find | 7.bat | ratio | middle half of runs | goal |\n'
+printf '| --- | --- | ---: | ---: | ---: | ---: | ---: |\n'
 for f in 1 2; do
   clock=wall
   [ "$f" = 1 ] || clock=processor
   find_del=$(m find $f) run=$(m run $f) find_print=$(m pfind $f) preview=$(m preview $f)
-  printf '| clean-up (find -delete) | %s | %s s | %s s | %s | 1.5 (aim 1.2) |\n' \
-    "$clock" "$find_del" "$run" "$(ratio "$run" "$find_del")"
-  printf '| preview (find -printf) | %s | %s s | %s s | %s | 1.5 (aim 1.2) |\n' \
-    "$clock" "$find_print" "$preview" "$(ratio "$preview" "$find_print")"
+  printf '| clean-up (find -delete) | %s | %s s | %s s | %s | %s | 1.5 (aim 1.2) |\n' \
+    "$clock" "$find_del" "$run" "$(ratio "$run" "$find_del")" "$(spread run find $f)"
+  printf '| preview (find -printf) | %s | %s s | %s s | %s | %s | 1.5 (aim 1.2) |\n' \
+    "$clock" "$find_print" "$preview" "$(ratio "$preview" "$find_print")" "$(spread preview pfind $f)"
 done
-printf '| empty home | wall | | %s s | | 0.5 s |\n' "$(m empty 1)"
-printf '| empty home | processor | | %s s | | |\n' "$(m empty 2)"
+printf '| empty home | wall | | %s s | | | 0.5 s |\n' "$(m empty 1)"
+printf '| empty home | processor | | %s s | | | |\n' "$(m empty 2)"
 
 [ -n "$STEPS" ] || exit 0
 printf '\nWhat the clean-up adds to find -delete, step by step:\n\n'
