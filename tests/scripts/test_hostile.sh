@@ -147,18 +147,28 @@ lay_4() {
   mk "$FC/startupCache/s1"
   CLEANED=("$C/mozilla/firefox")
 }
+racer_gone() {
+  ! kill -0 "$1" 2>/dev/null
+}
 act_4() {
+  local stop=$W/aux/stop-race racer
+  rm -f "$stop"
+  # It stops only between two swaps, with the folder back in place: killed,
+  # it could leave a link behind, or an mv or ln of its own still running.
   start_as_user 'cd "$1" || exit 1
-    while :; do
+    until [ -e "$3" ]; do
       mv -T real.default real.aside && ln -sn "$2" real.default && rm real.default && mv -T real.aside real.default
-    done' "$C/mozilla/firefox" "$W/world/victim"
+    done' "$C/mozilla/firefox" "$W/world/victim" "$stop"
+  racer=$STARTED_PID
   local _ statuses=''
   for _ in $(seq 40); do
     run_script 2.bat
     statuses="$statuses$RUN_STATUS "
   done
+  touch "$stop"
+  poll racer_gone "$racer" || { echo "the race in row 4 did not stop"; exit 1; }
   world_stop_helpers
-  [ -d "$FC" ] || mv "$C/mozilla/firefox/real.aside" "$FC"
+  check "4: the race ended with the profile folder in place" test -d "$FC" -a ! -L "$FC"
   check "4: 40 runs of 2.bat during the race end with 0 or 1 (got $statuses)" \
     test -z "$(tr -d '01 ' <<<"$statuses")"
 }
@@ -433,7 +443,9 @@ $(diff <(manifest_outside "$before") <(manifest_outside "$after"))" \
 done
 
 echo "# No delivered script reads a variable of the tests'"
-check "no script names a PURGELY_ variable: $(grep -l 'PURGELY_' "$1"/*.bat "$1"/*.sh)" \
-  test -z "$(grep -l 'PURGELY_' "$1"/*.bat "$1"/*.sh)"
+# The copies the rows ran: the run folder itself may lie below the /tmp that
+# the world now covers. A missing file fails the check, as a match does.
+readers=$(grep -l 'PURGELY_' "$W"/aux/scripts/*.bat "$W"/aux/scripts/purgely-lib.sh 2>&1)
+check "no script names a PURGELY_ variable: $readers" test -z "$readers"
 
 finish
