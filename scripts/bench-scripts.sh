@@ -9,7 +9,8 @@
 # desktop session does: the browser scripts look through them. With --steps,
 # find -delete is also timed with what the clean-up adds to it, one step
 # after another: the stat of each entry that -user needs, a record printed
-# for each, and those records read by the listing's awk.
+# for each, and those records read by the listing's awk; 7.bat is then also
+# set against the first, find -user -delete, the floor of its ownership rule.
 # Each is the median of RUNS runs, and beside each ratio stands the middle half
 # of the ratios of single runs (7.bat and find timed in the same run), so that
 # the machine's noise shows; the scripts run as an unprivileged user id
@@ -167,3 +168,8 @@ for step in "find find -delete" "stat + a stat of each entry (-user)" "record + 
   printf '| %s | %s s | %s | %s s | %s |\n' "${step#* }" "$(m "$key" 1)" "$(ratio "$(m "$key" 1)" "$(m find 1)")" \
     "$(m "$key" 2)" "$(ratio "$(m "$key" 2)" "$(m find 2)")"
 done
+# The floor that the ownership rule sets: find removing only the user's own
+# entries, which needs the stat of each.
+printf '\n7.bat against find -user -delete: %s (middle half %s) on the wall clock, %s (%s) in processor time.\n' \
+  "$(ratio "$(m run 1)" "$(m stat 1)")" "$(spread run stat 1)" "$(ratio "$(m run 2)" "$(m stat 2)")" \
+  "$(spread run stat 2)"
