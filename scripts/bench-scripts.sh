@@ -132,15 +132,15 @@ for run in $(seq "$RUNS"); do
   [ "$(left)" -eq 0 ] || { echo "a step left $(left) files behind"; exit 1; }
 done
 
-# The median of a measurement: field 1 the wall clock, 2 processor time.
-m() { tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$2" | median; }
+# The runs of a measurement, one a line, in clock field $2: 1 the wall clock,
+# 2 processor time; and their median.
+runs() { tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$2"; }
+m() { runs "$1" "$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The lower and upper quartiles of the ratios of measurement $1 to $2 run by
 # run, in clock field $3.
 spread() {
-  paste -d' ' <(tr ' ' '\n' <<<"${T[$1]}" | grep . | cut -d/ -f"$3") \
-    <(tr ' ' '\n' <<<"${T[$2]}" | grep . | cut -d/ -f"$3") |
-    awk '{ print $1 / $2 }' | sort -g |
+  paste -d' ' <(runs "$1" "$3") <(runs "$2" "$3") | awk '{ print $1 / $2 }' | sort -g |
     awk '{ v[NR] = $1 } END { printf "%.2f–%.2f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }
 printf 'Medians of %d runs, %d cache files on tmpfs, %d idle processes of the user, %d cores, load average %s:\n\n' \
