@@ -11,6 +11,8 @@ mkdir -p "$program_dir"
 printf 'delivered\n' > "$program_dir/2.bat"
 printf 'library\n' > "$program_dir/purgely-lib.sh"
 printf 'RIFF' > "$program_dir/click.wav"
+printf '#!/bin/sh\n' > "$program_dir/purgely-sweep"
+chmod +x "$program_dir/purgely-sweep"
 printf '{\\rtf1 guide 1}' > "$program_dir/Purgely.rtf"
 # A stand-in for the program that records where and how it was started.
 cat > "$program_dir/purgely" <<STUB
@@ -31,6 +33,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$(cat "$user_dir/2.bat")" = delivered ] || fail "batch file not copied"
 [ -f "$user_dir/click.wav" ] || fail "sound not copied"
 [ "$(cat "$user_dir/purgely-lib.sh")" = library ] || fail "script library not copied"
+[ "$(readlink "$user_dir/purgely-sweep")" = "$program_dir/purgely-sweep" ] ||
+  fail "the scripts' helper is not linked from the program's folder"
 
 printf 'edited by the user\n' > "$user_dir/2.bat"
 printf 'library edited by the user\n' > "$user_dir/purgely-lib.sh"
@@ -40,6 +44,14 @@ rm "$user_dir/click.wav"
 [ "$(cat "$user_dir/purgely-lib.sh")" = "library edited by the user" ] ||
   fail "user's script library overwritten"
 [ -f "$user_dir/click.wav" ] || fail "a missing file is not copied again"
+
+# An upgrade that moves the program moves the helper's link with it.
+mv "$program_dir" "$work/program2"
+program_dir=$work/program2
+export PURGELY_PROGRAM_DIR=$program_dir
+"$launcher"
+[ "$(readlink "$user_dir/purgely-sweep")" = "$program_dir/purgely-sweep" ] ||
+  fail "the helper's link does not follow the program"
 
 # The manual follows the program: a newer delivered one replaces the copy, an
 # older one does not.

@@ -173,11 +173,11 @@ act_4() {
     test -z "$(tr -d '01 ' <<<"$statuses")"
 }
 
-# 4b: the same swap, undone between entering the folder and checking it: the
-# folders on the way are real again when they are checked, but the script
-# stands in the victim. strace stops the script right after each `cd -P`
-# (at the getcwd that follows the chdir), so the swap back happens exactly
-# there, every time.
+# 4b: the folder above a cache swapped for a link to the victim's while the
+# helper is inside the cache: it goes on with the folders it holds open, and
+# removes nothing of the victim's. strace stops the helper at each dup(),
+# which it makes only to read a folder it opened (the shell makes none), so
+# the swap happens exactly after it opened the cache, every time.
 lay_4b() {
   mk "$W/world/victim/mozilla/firefox/real.default/cache2/entries/victim-entry" "the victim's"
   # Renaming ~/.cache-xdg/mozilla twice changes its change time: left out
@@ -200,11 +200,8 @@ act_4b() {
     echo "# 4b skipped: this machine does not let a process trace its own child"
     return 0
   fi
-  local cache=$W/world/victim/mozilla/firefox/real.default/cache2 swapped=no pid pids runner
-  mv -T "$C/mozilla" "$C/mozilla.aside"
-  ln -s "$W/world/victim/mozilla" "$C/mozilla"
-  chown -h "$U:$U" "$C/mozilla"
-  (cd / && as_user strace -f -o /dev/null -e trace=getcwd -e inject=getcwd:signal=SIGSTOP \
+  local swapped=no pid pids runner fd
+  (cd / && as_user faketime -f +2d strace -f -o /dev/null -e trace=dup -e inject=dup:signal=SIGSTOP \
     /bin/sh "$W/aux/scripts/2.bat") >"$W/aux/out" 2>"$W/aux/err" &
   runner=$!
   T_PIDS+=("$runner")
@@ -213,10 +210,15 @@ act_4b() {
     pids=$(stopped_pids)
     [ -n "$pids" ] || { sleep 0.05 && continue; }
     for pid in $pids; do
-      if [ "$swapped" = no ] && [ "$(readlink "/proc/$pid/cwd")" = "$cache" ]; then
-        rm "$C/mozilla"
-        mv -T "$C/mozilla.aside" "$C/mozilla"
-        swapped=yes
+      if [ "$swapped" = no ]; then
+        for fd in /proc/"$pid"/fd/*; do
+          [ "$(readlink "$fd")" = "$FC/cache2" ] || continue
+          mv -T "$C/mozilla" "$C/mozilla.aside"
+          ln -s "$W/world/victim/mozilla" "$C/mozilla"
+          chown -h "$U:$U" "$C/mozilla"
+          swapped=yes
+          break
+        done
       fi
       kill -CONT "$pid"
     done
@@ -225,11 +227,10 @@ act_4b() {
   wait "$runner" || RUN_STATUS=$?
   RUN_ERR=$(cat "$W/aux/err")
   [ -d "$C/mozilla.aside" ] && rm "$C/mozilla" && mv -T "$C/mozilla.aside" "$C/mozilla"
-  check "4b: the script entered the victim's folder while the link stood" test "$swapped" = yes
+  check "4b: the folder above the cache was swapped while the helper was inside it" test "$swapped" = yes
   check "4b: the run ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
-  check "4b: it says the folder changed while it was checked: $RUN_ERR" \
-    grep -qF "$FC/cache2: it changed while it was checked" "$W/aux/err"
-  check "4b: the real cache entry stays, as its folder was skipped" test -f "$FC/cache2/entries/E1"
+  check "4b: the real cache entry went, through the folder held open" test ! -e "$FC/cache2/entries/E1"
+  check "4b: the victim's entry stays" test -f "$W/world/victim/mozilla/firefox/real.default/cache2/entries/victim-entry"
 }
 
 # 5: the variables the scripts once read for their tests mean nothing now.
@@ -390,7 +391,7 @@ ROWS=(
   "3|7.bat|0|another user's link in /tmp as XDG_CACHE_HOME"
   "3b|2.bat|0|another user's folders in /tmp as XDG_CACHE_HOME"
   "4|2.bat|0|a folder above the cache swapped for a link during the runs"
-  "4b|2.bat|0|a folder above the cache swapped back after it was entered"
+  "4b|2.bat|0|a folder above the cache swapped for a link while the helper is inside it"
   "5|7.bat|0|the old test-only variables set"
   "6|6.bat|0|a trash on a disk whose mount point holds a space"
   "7|6.bat|0|read-only folders in the trash"

@@ -109,7 +109,7 @@ world_setup() {
   [ -n "$W" ] || { echo "no folder for the world"; exit 1; }
   trap world_cleanup EXIT
   mkdir -p "$W/aux/bin" "$W/aux/scripts" "$W/aux/pids"
-  cp "$SCRIPTS_SRC"/*.bat "$SCRIPTS_SRC"/purgely-lib.sh "$W/aux/scripts/"
+  cp "$SCRIPTS_SRC"/*.bat "$SCRIPTS_SRC"/purgely-lib.sh "$SCRIPTS_SRC"/purgely-sweep "$W/aux/scripts/"
   # A notify-send that records what it was asked to show.
   cat >"$W/aux/bin/notify-send" <<EOF
 #!/bin/sh

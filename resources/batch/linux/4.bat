@@ -23,26 +23,6 @@ esac
 . "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
-# Untouched for a day: find measures from its own clock.
-OLD="-mmin +1440 -cmin +1440"
-KEEP="! -path '*/.X*-lock' ! -path '*/xauth*' ! -path '*/krb5cc_*' ! -path '*/ssh-*'"
-KEEP="$KEEP ! -path '*/tmux-*' ! -path '*/systemd-private-*'"
-
-# The inodes of everything a process of ours holds open or works in, as find
-# tests, read when a temporary folder first holds anything. Other users'
-# processes cannot be looked into, and hold none of our files that we could
-# tell apart anyway. An inode number alone may match a file on another disk
-# too, which then merely stays.
-OPEN=
-read_open() {
-  [ -z "$OPEN" ] || return 0
-  OPEN=$(find -L /proc/[0-9]*/fd /proc/[0-9]*/cwd -maxdepth 1 \
-    \( -path '/proc/*/cwd' -prune -printf '%i\n' \) -o \
-    \( -path '/proc/*/fd/*' -printf '%i\n' \) 2>/dev/null |
-    awk '!seen[$0]++ { printf " -o -inum %s", $0 }' || true)
-  OPEN="! \\( -false$OPEN \\)"
-}
-
 # The temporary folders are starting points of their own; one that lies in
 # another (TMPDIR=/tmp/user/1000 below a /tmp/user that only root may read)
 # is cleaned as itself and left out of the other's walk.
@@ -62,11 +42,20 @@ add_temp() {
 
 clean_temp() {
   purge_root "$1" || return 0
-  purge_has_entries || return 0
-  read_open
-  PURGE_EXCLUDE=$TEMPS
-  purge_find "" "-type f $OLD $KEEP $OPEN" "$OLD $KEEP $OPEN"
-  PURGE_EXCLUDE=
+  purge_has_entries "$1" || return 0
+  # The other temporary folders stay out of this one's walk.
+  set --
+  while IFS= read -r temp; do
+    [ -z "$temp" ] || set -- "$@" --exclude "$temp"
+  done <<EOF
+$TEMPS
+EOF
+  # Untouched for a day (modified and changed more than 24 hours ago), held
+  # open by no process of yours, and not one of the names that stay with
+  # everything below them.
+  purge_sweep --contents --regular --older-than 86400 --skip-open --folders selected \
+    --skip '.X*-lock' --skip 'xauth*' --skip 'krb5cc_*' --skip 'ssh-*' --skip 'tmux-*' \
+    --skip 'systemd-private-*' "$@"
 }
 
 add_temp /tmp

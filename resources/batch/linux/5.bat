@@ -37,39 +37,14 @@ EMPTY_XBEL='<?xml version="1.0" encoding="UTF-8"?>
 empty_xbel() {
   purge_root "$1" || return 0
   purge_once "xbel:$PURGE_ROOT" || return 0
-  file=$PURGE_ROOT/recently-used.xbel
-  if [ -L recently-used.xbel ]; then
-    purge_say "skipped $file: it is a symbolic link"
-    return 0
-  fi
-  [ -f recently-used.xbel ] || return 0
-  if [ ! -O recently-used.xbel ]; then
-    purge_say "skipped $file: it is not owned by you"
-    return 0
-  fi
-  grep -q '<bookmark[ >]' recently-used.xbel || return 0
-  size=$(stat -c %s -- recently-used.xbel)
-  if purge_kept "$file" || purge_kept "$1/recently-used.xbel"; then
-    [ "$PURGE_MODE" = run ] || purge_list keep "$size" "$file"
-    return 0
-  fi
-  if [ "$PURGE_MODE" = run ]; then
-    new=$(mktemp -- ./.recently-used.xbel.XXXXXX)
-    if printf '%s\n' "$EMPTY_XBEL" >"$new" && chmod 600 -- "$new" &&
-      mv -f -T -- "$new" recently-used.xbel; then
-      :
-    else
-      rm -f -- "$new"
-      purge_say "could not empty $file"
-      purge_status 1
-      return 0
-    fi
-  fi
-  purge_list remove "$size" "$file" emptied
-  PURGE_COUNT=$((PURGE_COUNT + 1))
-  # What is freed is the old list less the empty one that takes its place.
-  kept=$((${#EMPTY_XBEL} + 1))
-  [ "$size" -le "$kept" ] || PURGE_BYTES=$((PURGE_BYTES + size - kept))
+  # Only a list that holds an entry is emptied; the helper checks the file
+  # itself (yours, no link, not kept) and replaces it whole.
+  [ -f "$1/recently-used.xbel" ] || return 0
+  grep -q '<bookmark[ >]' "$1/recently-used.xbel" 2>/dev/null || return 0
+  # From a here-document, not a pipe: the totals are added in this shell.
+  purge_sweep --replace recently-used.xbel <<EOF
+$EMPTY_XBEL
+EOF
 }
 
 snap_lists() {

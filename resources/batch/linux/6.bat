@@ -24,60 +24,11 @@ esac
 . "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
-# The names directly in a trash's files folder that stay: after a run those
-# still there, in a preview those holding something that a run leaves (not
-# yours, a mount point, kept). One a line, control characters as '?'.
-staying_names() {
-  purge_root "$1/files" || return 0
-  if [ "$PURGE_MODE" = run ]; then
-    find -P . -mindepth 1 -maxdepth 1 -printf '%P\0' 2>/dev/null |
-      sed -z 's/[[:cntrl:]]/?/g' | tr '\0' '\n'
-    return 0
-  fi
-  if ! purge_guards; then
-    find -P . -mindepth 1 -maxdepth 1 -printf '%P\0' 2>/dev/null |
-      sed -z 's/[[:cntrl:]]/?/g' | tr '\0' '\n'
-    return 0
-  fi
-  eval "find -P . -xdev -mindepth 1 \\( ! -user $PURGE_UID -o $PURGE_GUARD -o $PURGE_KEEP_EXACT \\) -printf '%P\\0'" 2>/dev/null |
-    sed -z 's|/.*||; s/[[:cntrl:]]/?/g' | sort -zu | tr '\0' '\n'
-}
-
-# A name as a find -name pattern of its own description, where '?' still
-# stands for the character a line break or tab was shown as; quoted for eval
-# in PURGE_Q.
-info_pattern() {
-  rest=$1
-  out=
-  while :; do
-    case $rest in
-      *[][*\\]*)
-        head=${rest%%[][*\\]*}
-        rest=${rest#"$head"}
-        out="$out$head\\${rest%"${rest#?}"}"
-        rest=${rest#?}
-        ;;
-      *) break ;;
-    esac
-  done
-  purge_quote "$out$rest.trashinfo"
-}
-
+# The helper empties files and expunged, then removes each description in
+# info whose entry is gone: an entry left in the trash can still be restored.
 empty_trash() {
-  purge_contents "$1/files" trash
-  purge_contents "$1/expunged" trash
-  # An entry left in the trash can still be restored: its description stays.
-  names=$(staying_names "$1")
-  staying=
-  while IFS= read -r name; do
-    [ -n "$name" ] || continue
-    info_pattern "$name"
-    staying="$staying ! -name $PURGE_Q"
-  done <<EOF
-$names
-EOF
-  if purge_root "$1/info" && purge_once "info:$PURGE_ROOT"; then
-    purge_find "" "$staying" "-false"
+  if purge_root "$1" && purge_once "trash:$PURGE_ROOT"; then
+    purge_sweep --trash
   fi
   purge_named "$1" directorysizes
 }

@@ -1,30 +1,13 @@
 # Shared by Purgely's clean-up scripts (1.bat to 10.bat), which source it from
 # their own folder. POSIX sh (dash); the scripts set -eu and LC_ALL=C first.
 #
-# The link rule: what a clean-up may reach.
-# - A link is followed only where it is one of the user's own starting
-#   points: the home folder, an XDG base folder ($XDG_CACHE_HOME and the
-#   like, or their defaults), $TMPDIR and the system's temporary folders for
-#   4.bat, a trash folder on another disk, or a browser's profile folder named
-#   by the browser's own configuration (Firefox's profiles.ini). Each is
-#   resolved once, must be owned by the user (a root-owned sticky folder such
-#   as /tmp counts too), and is never /, the home folder itself (except for
-#   the files directly in it) or a folder above the home folder. A profile
-#   proves to be one before anything in it is touched: a Firefox profile holds
-#   prefs.js or times.json, a Chromium-family profile holds Preferences.
-# - Below a starting point no link is ever followed: every folder between the
-#   starting point and a cleaned folder is a real folder owned by the user,
-#   component by component (in a shared sticky folder such as /tmp, too).
-# - A cleaned folder is entered with cd -P, and its device and inode are
-#   compared with those of the folders just checked; find then walks "."
-#   from there, so a folder above it swapped for a link cannot redirect it.
-#   find never follows a link (-P; a link is removed as a link), stays on one
-#   file system (-xdev), never removes the folder it starts from, and removes
-#   with -delete, relative to the folder it is in. No rm -rf anywhere.
-# - Only entries owned by the user are removed; a mount point is never
-#   touched; a path on the keep list, and everything below it, stays.
-# - --preview and --preview0 run the same selection and list instead of
-#   removing. Only the user who runs a script is cleaned for, never root.
+# The scripts are the items' policy: which folders, which names, which age,
+# which browser. They never walk or remove anything themselves: every folder
+# is opened, checked, listed and emptied by purgely-sweep, the compiled helper
+# beside them, which works on open folders only, so that what it checked is
+# what it acts on. The rule it holds to (links, owners, mounts, the keep
+# list) is written once, at the head of its source (core/fs/sweep_unix.cpp)
+# and in the README. A script whose helper is missing refuses to run.
 #
 # shellcheck disable=SC2034 # PURGE_DATA and the like are for the scripts
 
@@ -46,7 +29,8 @@ case ${PURGE_DIR:-.} in
   /*) ;;
   *) PURGE_DIR=$PWD/${PURGE_DIR:-.} ;;
 esac
-# Where the listing goes; the ends of pipelines write their totals on 3.
+PURGE_SWEEP=$PURGE_DIR/purgely-sweep
+# Where the listing goes; the helper writes its totals on 3.
 exec 4>&1
 
 purge_say() {
@@ -88,26 +72,6 @@ purge_quote() {
     esac
   done
   PURGE_Q="'$PURGE_Q$purge_q_rest'"
-}
-
-# A path as a find -path pattern that matches only itself, into PURGE_Q
-# (quoted for eval).
-purge_quote_path() {
-  purge_g_rest=$1
-  purge_g_out=
-  while :; do
-    case $purge_g_rest in
-      *[][*?\\]*)
-        purge_g_head=${purge_g_rest%%[][*?\\]*}
-        purge_g_rest=${purge_g_rest#"$purge_g_head"}
-        purge_g_char=${purge_g_rest%"${purge_g_rest#?}"}
-        purge_g_out="$purge_g_out$purge_g_head\\$purge_g_char"
-        purge_g_rest=${purge_g_rest#?}
-        ;;
-      *) break ;;
-    esac
-  done
-  purge_quote "$purge_g_out$purge_g_rest"
 }
 
 # A size in bytes for people to read, in binary units, into PURGE_H.
@@ -163,6 +127,22 @@ purge_uid() {
   [ -n "$PURGE_UID" ] || PURGE_UID=$(id -u)
 }
 
+# The search path less its empty and relative entries, which name the current
+# folder: a program is never looked for where another user may have put one.
+purge_safe_path() {
+  purge_sp_rest=${PATH:-/usr/bin:/bin}:
+  purge_sp_out=
+  while [ -n "$purge_sp_rest" ]; do
+    purge_sp_dir=${purge_sp_rest%%:*}
+    purge_sp_rest=${purge_sp_rest#*:}
+    case $purge_sp_dir in
+      /*) purge_sp_out=$purge_sp_out${purge_sp_out:+:}$purge_sp_dir ;;
+    esac
+  done
+  PATH=${purge_sp_out:-/usr/bin:/bin}
+  export PATH
+}
+
 purge_start() {
   for purge_arg in "$@"; do
     case $purge_arg in
@@ -182,9 +162,14 @@ purge_start() {
     esac
   done
 
+  purge_safe_path
   purge_uid
   if [ "$PURGE_UID" -eq 0 ]; then
     purge_say "refusing to run as root: it cleans the files of the user who runs it"
+    exit 77
+  fi
+  if [ ! -f "$PURGE_SWEEP" ] || [ ! -x "$PURGE_SWEEP" ]; then
+    purge_say "refusing to run: its helper $PURGE_SWEEP is missing; reinstall Purgely"
     exit 77
   fi
   case ${HOME:-} in
@@ -200,6 +185,8 @@ purge_start() {
       exit 77
       ;;
   esac
+  # The working folder is the home folder, never a shared one: the programs
+  # the scripts start find nothing of another user's there.
   if [ ! -d "$HOME" ] || ! cd -P -- "$HOME" 2>/dev/null || [ "$PWD" = / ] || [ ! -O . ]; then
     purge_say "refusing to run: \$HOME ($HOME) is not a folder owned by you"
     exit 77
@@ -218,6 +205,13 @@ purge_start() {
     /*) PURGE_DATA=$XDG_DATA_HOME ;;
     *) PURGE_DATA=$HOME/.local/share ;;
   esac
+  # A keep list that cannot be read would keep nothing: nothing is removed.
+  PURGE_KEEP_FILE=$PURGE_CONFIG/Kestrolan/Purgely.keep
+  if { [ -e "$PURGE_KEEP_FILE" ] || [ -L "$PURGE_KEEP_FILE" ]; } &&
+    ! { [ -f "$PURGE_KEEP_FILE" ] && [ -r "$PURGE_KEEP_FILE" ]; }; then
+    purge_say "refusing to run: the keep list $PURGE_KEEP_FILE cannot be read"
+    exit 77
+  fi
   purge_add_base "$HOME" home
   purge_add_base "$PURGE_CACHE" own
   purge_add_base "$PURGE_CONFIG" own
@@ -284,7 +278,9 @@ purge_base_of() {
   [ -n "$PURGE_BN" ]
 }
 
-# Resolves starting point number $1 once and checks it against the rule.
+# Resolves starting point number $1 once and checks it against the rule: the
+# helper opens it as it will when it cleans below it, and names the physical
+# folder it reached (PURGE_BP_n).
 purge_resolve_base() {
   purge_rb_state='' purge_rb_given='' purge_rb_kind=''
   eval "purge_rb_state=\$PURGE_BS_$1 purge_rb_given=\$PURGE_BG_$1 purge_rb_kind=\$PURGE_BK_$1"
@@ -294,62 +290,26 @@ purge_resolve_base() {
   esac
   eval "PURGE_BS_$1=bad"
   case $purge_rb_given in
-    /*) ;;
-    *)
-      purge_say "skipped '$purge_rb_given': not an absolute path"
-      return 1
-      ;;
-  esac
-  case $purge_rb_given in
     *"$PURGE_NL"*)
       purge_say "skipped a folder whose name holds a line break"
       return 1
       ;;
   esac
-  if [ ! -d "$purge_rb_given" ]; then
-    eval "PURGE_BS_$1=none"
-    return 1
-  fi
-  if [ "$purge_rb_kind" = exact ] && [ -L "$purge_rb_given" ]; then
-    purge_say "skipped $purge_rb_given: it is a symbolic link"
-    return 1
-  fi
-  if ! cd -P -- "$purge_rb_given" 2>/dev/null; then
-    purge_say "skipped $purge_rb_given: it cannot be entered"
-    purge_status 1
-    return 1
-  fi
-  purge_rb_phys=$PWD
-  if [ "$purge_rb_phys" = / ]; then
-    purge_say "skipped $purge_rb_given: it is the root folder"
-    return 1
-  fi
-  if [ "$purge_rb_kind" != home ]; then
-    if [ "$purge_rb_phys" = "$PURGE_HOME" ]; then
-      purge_say "skipped $purge_rb_given: it is the home folder itself"
+  purge_rb_status=0
+  purge_rb_phys=$("$PURGE_SWEEP" --check --name "$PURGE_NAME" --home "$HOME" \
+    --start "$purge_rb_kind" "$purge_rb_given") || purge_rb_status=$?
+  case $purge_rb_status in
+    0) ;;
+    3)
+      eval "PURGE_BS_$1=none"
       return 1
-    fi
-    case $PURGE_HOME in
-      "$purge_rb_phys"/*)
-        purge_say "skipped $purge_rb_given: it leads to $purge_rb_phys, above the home folder"
-        return 1
-        ;;
-    esac
-  fi
-  if [ ! -O . ]; then
-    # Only a shared temporary folder of root's, sticky, may be another's.
-    case $purge_rb_kind:$(stat -c '%u:%A' -- .) in
-      own:0:d????????[tT]) ;;
-      *)
-        purge_say "skipped $purge_rb_given: it is not owned by you"
-        return 1
-        ;;
-    esac
-  fi
-  if [ "$purge_rb_kind" = firefox ] && ! purge_real_file prefs.js && ! purge_real_file times.json; then
-    purge_say "skipped $purge_rb_given: it holds no prefs.js or times.json, so it is no Firefox profile"
-    return 1
-  fi
+      ;;
+    2) return 1 ;;
+    *)
+      purge_status 1
+      return 1
+      ;;
+  esac
   purge_quote "$purge_rb_phys"
   eval "PURGE_BP_$1=$PURGE_Q PURGE_BS_$1=ok"
   return 0
@@ -360,14 +320,13 @@ purge_real_file() {
   [ -f "$1" ] && [ ! -L "$1" ]
 }
 
-# Checks a folder whose contents are to be cleaned and enters it: the
-# current folder is then that folder, and PURGE_ROOT its physical path. A
-# folder that does not exist is quietly nothing to do; one that breaks the
-# link rule is skipped with a message. With "home" as the second argument,
-# the home folder itself may be the folder (only for files directly in it).
+# Finds where a folder to be cleaned lies: PURGE_ROOT_BASE, the starting
+# point it lies in (resolved and checked), PURGE_ROOT_REL the rest of its
+# path below it, PURGE_ROOT its physical path and PURGE_ROOT_GIVEN the path
+# as given. A folder that does not exist is quietly nothing to do. Nothing is
+# entered: the helper opens the folder when it cleans it.
 purge_root() {
   purge_r_path=$1
-  purge_r_home=${2:-}
   case $purge_r_path in
     /*) ;;
     *)
@@ -386,111 +345,14 @@ purge_root() {
     purge_say "skipped $purge_r_path: it lies outside your home folder and the folders the scripts start from"
     return 1
   fi
-  purge_r_base=$PURGE_BN
-  purge_r_rel=$PURGE_REL
-  purge_resolve_base "$purge_r_base" || return 1
-  purge_r_phys='' purge_r_kind=''
-  eval "purge_r_phys=\$PURGE_BP_$purge_r_base purge_r_kind=\$PURGE_BK_$purge_r_base"
-  if [ -z "$purge_r_rel" ] && [ "$purge_r_kind" = home ] && [ "$purge_r_home" != home ]; then
-    purge_say "skipped $purge_r_path: it is the home folder itself"
-    return 1
-  fi
-  # Entered first, then every folder from the starting point down checked,
-  # then the folder entered compared by device and inode with the one that
-  # the checked folders lead to: a folder swapped for a link on the way
-  # shows as a link, or as a different folder.
-  purge_r_at=$purge_r_phys
-  purge_r_rest=$purge_r_rel
-  while [ -n "$purge_r_rest" ]; do
-    purge_r_part=${purge_r_rest%%/*}
-    case $purge_r_rest in
-      */*) purge_r_rest=${purge_r_rest#*/} ;;
-      *) purge_r_rest= ;;
-    esac
-    case $purge_r_part in
-      '') continue ;;
-      . | ..)
-        purge_say "skipped $purge_r_path: it is not a plain path"
-        return 1
-        ;;
-    esac
-    purge_r_at=$purge_r_at/$purge_r_part
-  done
-  if ! cd -P -- "$purge_r_at" 2>/dev/null; then
-    purge_say "could not enter $purge_r_path"
-    purge_status 1
-    return 1
-  fi
-  purge_r_bad=
-  purge_r_step=$purge_r_phys
-  purge_r_rest=$purge_r_rel
-  while [ -n "$purge_r_rest" ]; do
-    purge_r_part=${purge_r_rest%%/*}
-    case $purge_r_rest in
-      */*) purge_r_rest=${purge_r_rest#*/} ;;
-      *) purge_r_rest= ;;
-    esac
-    [ -n "$purge_r_part" ] || continue
-    purge_r_step=$purge_r_step/$purge_r_part
-    if [ -L "$purge_r_step" ]; then
-      purge_r_bad="$purge_r_step is a symbolic link"
-    elif [ ! -d "$purge_r_step" ]; then
-      purge_r_bad="$purge_r_step is not a folder"
-    elif [ ! -O "$purge_r_step" ]; then
-      purge_r_bad="$purge_r_step is not owned by you"
-    else
-      continue
-    fi
-    break
-  done
-  # shellcheck disable=SC3013 # -ef (same device and inode): dash, bash and busybox have it
-  if [ -z "$purge_r_bad" ] && ! [ . -ef "$purge_r_at" ]; then
-    purge_r_bad="it changed while it was checked"
-  fi
-  if [ -n "$purge_r_bad" ]; then
-    purge_say "skipped $purge_r_path: $purge_r_bad"
-    return 1
-  fi
-  PURGE_ROOT=$purge_r_at
+  PURGE_ROOT_BASE=$PURGE_BN
+  PURGE_ROOT_REL=$PURGE_REL
+  purge_resolve_base "$PURGE_ROOT_BASE" || return 1
+  purge_r_phys=''
+  eval "purge_r_phys=\$PURGE_BP_$PURGE_ROOT_BASE"
+  PURGE_ROOT=$purge_r_phys${PURGE_ROOT_REL:+/$PURGE_ROOT_REL}
   PURGE_ROOT_GIVEN=$purge_r_path
   return 0
-}
-
-# --- The keep list and other paths that stay --------------------------------
-
-# The keep list, one absolute path a line, read once.
-PURGE_KEEP=
-PURGE_KEEP_READ=no
-purge_read_keep() {
-  [ "$PURGE_KEEP_READ" = no ] || return 0
-  PURGE_KEEP_READ=yes
-  purge_k_file=$PURGE_CONFIG/Kestrolan/Purgely.keep
-  [ -f "$purge_k_file" ] && [ -r "$purge_k_file" ] || return 0
-  while IFS= read -r purge_k_line || [ -n "$purge_k_line" ]; do
-    while :; do
-      case $purge_k_line in
-        /*/) purge_k_line=${purge_k_line%/} ;;
-        *) break ;;
-      esac
-    done
-    case $purge_k_line in
-      /?*) PURGE_KEEP="$PURGE_KEEP$purge_k_line$PURGE_NL" ;;
-    esac
-  done <"$purge_k_file"
-}
-
-# True when a path or a folder above it is on the keep list.
-purge_kept() {
-  purge_read_keep
-  purge_ke_rest=$PURGE_KEEP
-  while [ -n "$purge_ke_rest" ]; do
-    purge_ke_line=${purge_ke_rest%%"$PURGE_NL"*}
-    purge_ke_rest=${purge_ke_rest#*"$PURGE_NL"}
-    case $1 in
-      "$purge_ke_line" | "$purge_ke_line"/*) return 0 ;;
-    esac
-  done
-  return 1
 }
 
 # The mount points, one a line, read once, each behind a letter: r for a
@@ -545,202 +407,39 @@ purge_mount_name() {
   esac
 }
 
-# The find expressions (quoted for eval) for what stays below the root
-# PURGE_ROOT whatever the tests say: PURGE_GUARD matches the mount points
-# (find's -xdev keeps it out of them, but would list the point itself), the
-# paths of PURGE_EXCLUDE (physical paths, one a line) and what lies below a
-# kept path; PURGE_KEEP_EXACT matches the kept paths themselves. Fails when
-# the root itself is kept, or when a file system whose name holds a line
-# break is mounted below it, so that the root is left rather than guessed at.
-PURGE_EXCLUDE=
-purge_guards() {
-  [ -n "$PURGE_MOUNTS" ] || purge_read_mounts
-  purge_read_keep
-  PURGE_GUARD=-false
-  PURGE_KEEP_EXACT=-false
-  purge_gu_rest=$PURGE_MOUNTS
-  while [ -n "$purge_gu_rest" ]; do
-    purge_gu_line=${purge_gu_rest%%"$PURGE_NL"*}
-    purge_gu_rest=${purge_gu_rest#*"$PURGE_NL"}
-    purge_gu_point=${purge_gu_line#?}
-    case $purge_gu_point in
-      "!$PURGE_ROOT"/* | "!$PURGE_ROOT")
-        purge_say "skipped $PURGE_ROOT: a file system whose name holds a line break is mounted below it"
-        return 1
-        ;;
-      "$PURGE_ROOT"/*)
-        purge_quote_path ".${purge_gu_point#"$PURGE_ROOT"}"
-        PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q"
-        ;;
-    esac
-  done
-  purge_gu_rest=$PURGE_EXCLUDE
-  while [ -n "$purge_gu_rest" ]; do
-    purge_gu_line=${purge_gu_rest%%"$PURGE_NL"*}
-    purge_gu_rest=${purge_gu_rest#*"$PURGE_NL"}
-    case $purge_gu_line in
-      "$PURGE_ROOT"/*)
-        purge_quote_path ".${purge_gu_line#"$PURGE_ROOT"}"
-        PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q"
-        purge_quote_path ".${purge_gu_line#"$PURGE_ROOT"}/"
-        PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q'*'"
-        ;;
-    esac
-  done
-  # A kept path may be written as the preview shows it, or through the
-  # starting point as the user knows it.
-  purge_gu_rest=$PURGE_KEEP
-  while [ -n "$purge_gu_rest" ]; do
-    purge_gu_line=${purge_gu_rest%%"$PURGE_NL"*}
-    purge_gu_rest=${purge_gu_rest#*"$PURGE_NL"}
-    for purge_gu_top in "$PURGE_ROOT" "$PURGE_ROOT_GIVEN"; do
-      case $purge_gu_top in
-        "$purge_gu_line" | "$purge_gu_line"/*) return 1 ;;
-      esac
-      case $purge_gu_line in
-        "$purge_gu_top"/*)
-          purge_quote_path ".${purge_gu_line#"$purge_gu_top"}"
-          PURGE_KEEP_EXACT="$PURGE_KEEP_EXACT -o -path $PURGE_Q"
-          purge_quote_path ".${purge_gu_line#"$purge_gu_top"}/"
-          PURGE_GUARD="$PURGE_GUARD -o -path $PURGE_Q'*'"
-          ;;
-      esac
-    done
-  done
-  return 0
-}
-
 # --- Cleaning below a checked root --------------------------------------------
 
-# Reads "FLAG TYPE SIZE ./PATH" records (each ended by a NUL) from find and
-# prints the listing; the totals "count bytes failures" go to descriptor 3.
-#   preview: R removable; D a folder removable when nothing below it stays;
-#            X a kept path that would otherwise go; K stays; U a folder of
-#            yours that cannot be read.
-#   run:     R removed; F could not be removed; U as above.
-# shellcheck disable=SC2016 # awk's own program
-PURGE_AWK='
-BEGIN {
-  RS = "\0"; root = ENVIRON["PURGE_AWK_ROOT"]; name = ENVIRON["PURGE_AWK_NAME"] ": "
-  split("B KiB MiB GiB TiB", unit, " ")
-  count = 0; bytes = 0; failed = 0
-}
-function human(b,   i) {
-  i = 1
-  while (b >= 1024 && i < 5) { b /= 1024; i++ }
-  return (i == 1) ? sprintf("%d B", b) : sprintf("%.1f %s", b, unit[i])
-}
-function shown(p) {
-  if (p ~ /[\\[:cntrl:]]/) {
-    gsub(/\\/, "&&", p); gsub(/\n/, "\\n", p); gsub(/\t/, "\\t", p); gsub(/[[:cntrl:]]/, "?", p)
-  }
-  return p
-}
-function out(state, type, size, path) {
-  if (mode == "preview0") printf "%s%c%d%c%s%c", state, 0, size, 0, path, 0
-  else printf "  %10s  %s%s%s\n", human(size), shown(path), (type == "d" ? "/" : ""), (state == "keep" ? " (kept)" : "")
-}
-{
-  flag = substr($0, 1, 1); type = substr($0, 3, 1); rest = substr($0, 5)
-  i = index(rest, " "); size = substr(rest, 1, i - 1) + 0; rel = substr(rest, i + 1)
-  path = root substr(rel, 2)
-  # Most records are removals: they go out without further ado.
-  if (flag == "R" || (flag == "D" && !(rel in kept))) {
-    out("remove", type, size, path); count++; bytes += size
-    next
-  }
-  if (flag == "U") {
-    print name "cannot read " shown(path) ": left as it is" > "/dev/stderr"
-    failed++
-  } else if (mode == "run") {
-    print name "could not remove " shown(path) > "/dev/stderr"; failed++
-    next
-  } else if (flag == "X") out("keep", type, size, path)
-  up = rel; sub(/\/[^\/]*$/, "", up)
-  kept[up] = 1
-  delete kept[rel]
-}
-END { printf "%d %d %d\n", count, bytes, failed > "/dev/fd/3" }
-'
-
-# Cleans below the checked root PURGE_ROOT, the current folder. Arguments,
-# each a find expression quoted for eval: the depth limit ("" for none), the
-# tests an entry that is not a folder must pass to be removed, and the tests
-# a folder must pass to be removed once nothing below it stays ("-false"
-# keeps every folder). With "trash" as the fourth, the user's folders that
-# cannot be written or read are made so first, so that their contents go.
-purge_find() {
-  purge_f_depth=$1
-  purge_f_files=$2
-  purge_f_dirs=$3
-  # An empty folder (a cache cleaned before) costs no programs.
-  purge_has_entries || return 0
-  purge_guards || return 0
-  purge_f_start="find -P . -xdev -mindepth 1 $purge_f_depth -depth"
-  purge_f_own="-user $PURGE_UID"
-  purge_f_unread="-type d $purge_f_own ! \\( -readable -executable \\) -printf 'U %y 0 %p\\0' -o"
-  if [ "${4:-}" = trash ]; then
-    if [ "$PURGE_MODE" = run ]; then
-      # Before anything is read: find descends into a folder after it is
-      # made readable.
-      purge_f_fix="find -P . -xdev -mindepth 1 $purge_f_depth \\( $PURGE_GUARD -o $PURGE_KEEP_EXACT \\) -prune"
-      purge_f_fix="$purge_f_fix -o -type d $purge_f_own ! -perm -700 -exec chmod u+rwx -- {} \\;"
-      eval "$purge_f_fix" 2>/dev/null || true
-    fi
-    purge_f_unread=
-  fi
-  if [ "$PURGE_MODE" = run ]; then
-    purge_f_cmd="$purge_f_start \\( $PURGE_GUARD -o $PURGE_KEEP_EXACT \\) -o $purge_f_unread"
-    purge_f_cmd="$purge_f_cmd ! -type d $purge_f_own $purge_f_files"
-    purge_f_cmd="$purge_f_cmd \\( -delete -printf 'R %y %s %p\\0' -o -printf 'F %y %s %p\\0' \\)"
-    purge_f_cmd="$purge_f_cmd -o -type d $purge_f_own $purge_f_dirs -empty"
-    purge_f_cmd="$purge_f_cmd \\( -delete -printf 'R %y 0 %p\\0' -o -printf 'F %y 0 %p\\0' \\)"
-  else
-    purge_f_cmd="$purge_f_start \\( $PURGE_GUARD \\) -printf 'K %y 0 %p\\0' -o"
-    purge_f_cmd="$purge_f_cmd \\( $PURGE_KEEP_EXACT \\) \\( ! -type d $purge_f_own $purge_f_files"
-    purge_f_cmd="$purge_f_cmd -printf 'X %y %s %p\\0' -o -type d $purge_f_own $purge_f_dirs"
-    purge_f_cmd="$purge_f_cmd -printf 'X %y 0 %p\\0' -o -printf 'K %y 0 %p\\0' \\) -o $purge_f_unread"
-    purge_f_cmd="$purge_f_cmd ! -type d $purge_f_own $purge_f_files -printf 'R %y %s %p\\0'"
-    purge_f_cmd="$purge_f_cmd -o -type d $purge_f_own $purge_f_dirs -printf 'D %y 0 %p\\0'"
-    purge_f_cmd="$purge_f_cmd -o -printf 'K %y 0 %p\\0'"
-  fi
-  # find's own complaints (a folder of someone else's it cannot read) are not
-  # failures of ours; a removal that failed is reported by its F.
-  purge_f_total=$({ eval "$purge_f_cmd" 2>/dev/null |
-    PURGE_AWK_ROOT=$PURGE_ROOT PURGE_AWK_NAME=$PURGE_NAME awk -v mode="$PURGE_MODE" "$PURGE_AWK"; } 3>&1 1>&4)
+# Runs the helper on the folder purge_root found, with the arguments that say
+# what to do there; its listing goes to the script's output, its totals are
+# added to the script's, its failures make the script's status.
+purge_sweep() {
+  purge_sw_kind='' purge_sw_start=''
+  eval "purge_sw_kind=\$PURGE_BK_$PURGE_ROOT_BASE purge_sw_start=\$PURGE_BG_$PURGE_ROOT_BASE"
+  purge_sw_status=0
+  purge_sw_total=$({ "$PURGE_SWEEP" "--$PURGE_MODE" --name "$PURGE_NAME" --home "$HOME" \
+    --keep "$PURGE_KEEP_FILE" --totals 3 --start "$purge_sw_kind" "$purge_sw_start" \
+    --in "$PURGE_ROOT_REL" "$@" 3>&1 1>&4; }) || purge_sw_status=$?
+  case $purge_sw_status in
+    0 | 2 | 3) ;;
+    77) exit 77 ;;
+    *) purge_status 1 ;;
+  esac
   # shellcheck disable=SC2086 # "count bytes failures", split on purpose
-  set -- $purge_f_total
-  [ $# -eq 3 ] || set -- 0 0 1
+  set -- $purge_sw_total
+  [ $# -eq 3 ] || return 0
   PURGE_COUNT=$((PURGE_COUNT + $1))
   PURGE_BYTES=$((PURGE_BYTES + $2))
-  if [ "$3" -gt 0 ]; then
-    purge_status 1
-  fi
 }
 
-# True when the current folder holds anything.
+# True when a folder holds anything: an empty folder (a cache cleaned before)
+# costs no program.
 purge_has_entries() {
-  for purge_he_name in * .[!.]* ..?*; do
+  for purge_he_name in "$1"/* "$1"/.[!.]* "$1"/..?*; do
     if [ -e "$purge_he_name" ] || [ -L "$purge_he_name" ]; then
       return 0
     fi
   done
   return 1
-}
-
-# One entry of the listing made by the scripts themselves: STATE (remove or
-# keep) SIZE PATH [NOTE].
-purge_list() {
-  if [ "$PURGE_MODE" = preview0 ]; then
-    printf '%s\0%s\0%s\0' "$1" "$2" "$3"
-    return 0
-  fi
-  purge_human "$2"
-  if [ "$1" = keep ]; then
-    printf '  %10s  %s (kept)\n' "$PURGE_H" "$3"
-  else
-    printf '  %10s  %s%s\n' "$PURGE_H" "$3" "${4:+ ($4)}"
-  fi
 }
 
 # True the first time it is asked about a key: places that share a folder
@@ -756,13 +455,13 @@ purge_once() {
 }
 
 # Empties a folder: everything in it that is yours, at any depth, including
-# its subfolders; the folder itself stays. "trash" as the second argument
-# makes your read-only folders in it writable first.
+# its subfolders; the folder itself stays.
 purge_contents() {
   purge_once "contents-of:$1" || return 0
   purge_root "$1" || return 0
   purge_once "contents:$PURGE_ROOT" || return 0
-  purge_find "" "" "" "${2:-}"
+  purge_has_entries "$1" || return 0
+  purge_sweep --contents --folders empty
 }
 
 # Removes the regular files directly in a folder whose names match one of the
@@ -771,24 +470,30 @@ purge_contents() {
 purge_matching() {
   purge_m_dir=$1
   shift
-  purge_root "$purge_m_dir" home || return 0
+  purge_root "$purge_m_dir" || return 0
   purge_once "matching:$PURGE_ROOT:$*" || return 0
   # Nothing in the folder is called so: no program need look.
-  purge_any_matching "$@" || return 0
-  purge_m_names=
+  purge_any_matching "$purge_m_dir" "$@" || return 0
+  purge_m_first=yes
   for purge_m_pattern in "$@"; do
-    purge_quote "$purge_m_pattern"
-    purge_m_names="$purge_m_names -o -iname $PURGE_Q"
+    if [ "$purge_m_first" = yes ]; then
+      set --
+      purge_m_first=no
+    fi
+    set -- "$@" --iname "$purge_m_pattern"
   done
-  purge_find "-maxdepth 1" "-type f \\( -false$purge_m_names \\)" "-false"
+  purge_sweep --contents --home-itself --max-depth 1 --regular --folders stay "$@"
 }
 
-# False only when no entry directly in the current folder matches one of
-# the patterns as find's -iname would (ASCII letters in either case, and a
-# leading dot matched by a wildcard). A pattern with a bracket, a backslash
-# or a line break is not worked out here, and a folder of more than 256
-# entries is left to find, which reads it faster than the shell does.
+# False only when no entry directly in the folder $1 matches one of the other
+# arguments, patterns, as the helper's case-blind match would (ASCII letters
+# in either case, and a leading dot matched by a wildcard). A pattern with a
+# bracket, a backslash or a line break is not worked out here, and a folder
+# of more than 256 entries is left to the helper, which reads it faster than
+# the shell does.
 purge_any_matching() {
+  purge_am_dir=$1
+  shift
   purge_am_globs=
   for purge_am_pattern in "$@"; do
     case $purge_am_pattern in
@@ -798,8 +503,9 @@ purge_any_matching() {
     purge_am_globs="$purge_am_globs$PURGE_F$PURGE_NL"
   done
   purge_am_seen=0
-  for purge_am_name in * .[!.]* ..?*; do
-    [ -e "$purge_am_name" ] || [ -L "$purge_am_name" ] || continue
+  for purge_am_path in "$purge_am_dir"/* "$purge_am_dir"/.[!.]* "$purge_am_dir"/..?*; do
+    [ -e "$purge_am_path" ] || [ -L "$purge_am_path" ] || continue
+    purge_am_name=${purge_am_path##*/}
     purge_am_seen=$((purge_am_seen + 1))
     [ "$purge_am_seen" -le 256 ] || return 0
     purge_am_rest=$purge_am_globs
@@ -843,27 +549,30 @@ purge_fold() {
 }
 
 # Removes the named entries (files or links, given relative to the folder, at
-# most two levels down) of a folder. The home folder itself may be named.
+# most one folder down) of a folder. The home folder itself may be named.
 purge_named() {
   purge_n_dir=$1
   shift
-  purge_root "$purge_n_dir" home || return 0
+  purge_root "$purge_n_dir" || return 0
   purge_once "named:$PURGE_ROOT:$*" || return 0
   purge_n_any=no
   for purge_n_name in "$@"; do
-    if [ -e "$purge_n_name" ] || [ -L "$purge_n_name" ]; then
+    if [ -e "$purge_n_dir/$purge_n_name" ] || [ -L "$purge_n_dir/$purge_n_name" ]; then
       purge_n_any=yes
       break
     fi
   done
   # None of them is there: no program need look.
   [ "$purge_n_any" = yes ] || return 0
-  purge_n_paths=
+  purge_n_first=yes
   for purge_n_name in "$@"; do
-    purge_quote_path "./$purge_n_name"
-    purge_n_paths="$purge_n_paths -o -path $PURGE_Q"
+    if [ "$purge_n_first" = yes ]; then
+      set --
+      purge_n_first=no
+    fi
+    set -- "$@" --entry "$purge_n_name"
   done
-  purge_find "-maxdepth 2" "\\( -type f -o -type l \\) \\( -false$purge_n_paths \\)" "-false"
+  purge_sweep "$@"
 }
 
 # --- Browsers ---------------------------------------------------------------

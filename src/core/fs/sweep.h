@@ -1,0 +1,276 @@
+#pragma once
+
+// The one place in Purgely that removes files: the clean-up scripts' helper
+// (purgely-sweep) and the finder's Delete both remove through it. It works on
+// open folders only, so that what it checked is what it acts on, whatever
+// another user renames or links meanwhile. The rule it holds to is written at
+// the head of sweep_unix.cpp and in the README. Plain C++ and POSIX: the
+// helper starts for every cleaned folder and needs nothing else.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace purgely::sweep {
+
+// A descriptor that closes itself.
+class Fd
+{
+public:
+    Fd() = default;
+    explicit Fd(int descriptor) : m_descriptor(descriptor) {}
+    ~Fd();
+    Fd(Fd &&other) noexcept : m_descriptor(other.release()) {}
+    Fd &operator=(Fd &&other) noexcept;
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+
+    int get() const { return m_descriptor; }
+    explicit operator bool() const { return m_descriptor >= 0; }
+    int release();
+
+private:
+    int m_descriptor = -1;
+};
+
+// Which file an entry is, whatever its name: the same device and inode.
+struct Identity
+{
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+
+    bool operator==(const Identity &) const = default;
+};
+
+// What one status read of an entry tells.
+struct Status
+{
+    Identity id;
+    unsigned long long mountId = 0; // 0 where the system does not name mounts
+    mode_t mode = 0;
+    uid_t owner = 0;
+    unsigned long links = 0;
+    long long size = 0;
+    long long blocks = 0; // in 512-byte units
+    long long modified = 0;
+    long long changed = 0;
+};
+
+// Reads an entry of an open folder without following a link; "" reads the
+// folder itself. False with errno set.
+bool readStatus(int folder, const char *name, Status *status);
+
+// How a starting point may be reached.
+enum class StartKind
+{
+    Home,    // the home folder
+    Own,     // a folder of the user's, or a shared sticky one of root's (/tmp)
+    Exact,   // a folder of the user's that is itself no link (a trash on another disk)
+    Firefox, // a Mozilla-family profile: it holds prefs.js or times.json
+};
+
+// How an opening went.
+enum class Opened
+{
+    Yes,
+    Missing, // nothing by that name: quietly nothing to do
+    Refused, // the rule forbids it; *why says which part and why
+    Failed,  // the system refused (unreadable, too deep); *why says so
+};
+
+// An open folder with the path it was reached by, physical: every component
+// a real folder, as it was when it was opened.
+struct OpenFolder
+{
+    Fd fd;
+    std::string physical;
+    Status status;
+};
+
+// Opens a starting point by the rule: from / one component at a time, a link
+// followed only when it and the folder holding it pass the kernel's
+// protected_symlinks test (whatever that setting says), the folder reached
+// the user's (or root's and sticky, for Own), never /, never a folder above
+// the home folder, and never the home folder itself unless kind is Home.
+// The home folder is given already opened (open it as Home).
+Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenFolder *home,
+                 OpenFolder *out, std::string *why);
+
+// Opens the folder at `relative` below an open folder: every component a real
+// folder of the user's, no link, no "." or "..".
+Opened openBelow(const OpenFolder &top, const std::string &relative, uid_t uid, OpenFolder *out,
+                 std::string *why);
+
+// Opens a folder by its absolute path from / without following any link at
+// all. Invalid (-1, errno set) when it cannot.
+Fd openWithoutLinks(const std::string &path);
+
+// How a removal went.
+enum class Removal
+{
+    Removed,
+    Gone,    // nothing by that name any more
+    Changed, // another file has that name now, or a folder
+    Failed,  // errno says why
+};
+
+// Removes the entry `name` of an open folder, never a folder, and when
+// `expected` is given only while the name still stands for that file.
+Removal removeFile(int folder, const char *name, const Identity *expected);
+
+// The keep list: paths that stay, with everything below them. Read once into
+// a set, so that a look-up costs the same for ten paths as for a million.
+class KeepList
+{
+public:
+    // Reads the list. A missing list keeps nothing; one that exists and
+    // cannot be read is an error (false, with errno set): a run that ignored
+    // it would remove what the user keeps.
+    bool read(const std::string &file);
+    void add(const std::string &line);
+    bool keeps(const std::string &path) const { return m_paths.count(path) > 0; }
+    // True when the path or a folder above it is kept.
+    bool keepsOrAbove(const std::string &path) const;
+
+private:
+    std::unordered_set<std::string> m_paths;
+};
+
+// What a walk selects below the folder it cleans.
+struct Selection
+{
+    int maxDepth = 0;                   // 0: no limit; 1: only what is directly in it
+    bool regularOnly = false;           // of what is not a folder, regular files only
+    std::vector<std::string> names;     // shell patterns, ASCII case ignored; empty: any name
+    long long olderThan = -1;           // seconds since modified and since changed
+    long long now = 0;                  // the clock the age is measured from
+    std::vector<std::string> skipNames; // shell patterns: such an entry stays with all below it
+    bool skipOpen = false;              // what a process of the user's holds open stays
+    enum class Folders
+    {
+        Stay,         // every folder stays
+        WhenEmpty,    // a folder of the user's goes once nothing below it stays
+        WhenSelected, // the same, when it passes the age and name tests too
+    } folders = Folders::Stay;
+    bool makeOpen = false;             // the user's folders lacking rwx get them first (the trash)
+    std::vector<std::string> excluded; // physical paths that stay with all below them
+};
+
+// One entry the walk lists: removed (or to be removed), or kept.
+struct Listed
+{
+    std::string path;
+    bool folder = false;
+    bool kept = false;
+    long long size = 0;
+    const char *note = nullptr; // said after the path in the human listing
+};
+
+// An entry as the listing gives it: the human line, or for programs the
+// record "state NUL size NUL path NUL".
+std::string listingLine(const Listed &entry, bool machine);
+
+// The steps where a test may stop a walk; the delivered helper sets no pause.
+enum class Step
+{
+    Statted,    // an entry's status was read, before it is opened or removed
+    FolderOpen, // a subfolder was opened, before it is read
+};
+
+// A walk below one open folder: it lists, or removes, exactly what the
+// selection names, by the rule. The same walk lists and removes, so a preview
+// and a run select the same entries.
+class Walk
+{
+public:
+    enum class Mode
+    {
+        Remove,
+        List,
+    };
+
+    Walk(Mode mode, uid_t uid, const Selection &selection, const KeepList &keep);
+
+    std::function<void(const Listed &)> onListed;
+    std::function<void(const std::string &)> onProblem; // a sentence naming a path
+    std::function<void(Step, const std::string &)> pause;
+
+    // Walks below the open folder. `given` is the folder's path as the user
+    // knows it (through the starting point's link), also looked up in the
+    // keep list. True when nothing below it stays.
+    bool run(const OpenFolder &folder, const std::string &given);
+    // Removes (or lists) single entries of the open folder, by a relative
+    // path of at most one folder and a name; only files and links go.
+    void removeNamed(const OpenFolder &folder, const std::string &given,
+                     const std::vector<std::string> &relatives);
+
+    // Names directly in the walked folder that stay after the walk.
+    const std::unordered_set<std::string> &stayingTop() const { return m_stayingTop; }
+    // Names directly in the walked folder that the walk removed (or would).
+    const std::unordered_set<std::string> &goneTop() const { return m_goneTop; }
+
+    Mode mode() const { return m_mode; }
+    const Selection &selection() const { return m_selection; }
+    void setSelection(const Selection &selection);
+
+    long long count() const { return m_count; }
+    long long freed() const { return m_freed; }
+    long long failures() const { return m_failures; }
+    void noteFailure(const std::string &sentence);
+
+    // A predicate on a name directly in the walked folder that keeps it.
+    std::function<bool(const std::string &)> staysTop;
+
+private:
+    enum class Outcome
+    {
+        Stays,
+        Removed, // or, in a listing, would be
+        Gone,    // went by itself meanwhile
+    };
+
+    bool visit(int folder, std::string &physical, std::string &given, int depth);
+    Outcome visitEntry(int folder, const std::string &name, std::string &physical,
+                       std::string &given, int depth);
+    bool selectedFile(const Status &status, const std::string &name) const;
+    bool selectedFolder(const Status &status, const std::string &name) const;
+    bool held(const Status &status);
+    void list(const std::string &path, bool folder, bool kept, const Status &status);
+    void countFreed(const Status &status);
+    bool openForWalk(int parent, const char *name, const Status &seen, const std::string &path,
+                     Fd *out, mode_t *restore);
+
+    Mode m_mode;
+    uid_t m_uid;
+    Selection m_selection;
+    const KeepList &m_keep;
+    std::unordered_set<std::string> m_excluded;
+    Status m_root;
+    bool m_openRead = false;
+    std::unordered_set<std::string> m_open; // "device:inode" of what processes hold
+    std::unordered_map<std::string, unsigned long> m_linksSeen;
+    std::unordered_set<std::string> m_stayingTop;
+    std::unordered_set<std::string> m_goneTop;
+    long long m_count = 0;
+    long long m_freed = 0;
+    long long m_failures = 0;
+};
+
+// Empties a trash folder: its files and expunged folders (the user's closed
+// folders in them opened first), then each info/NAME.trashinfo whose entry
+// files/NAME is gone, never one whose entry stays, and nothing of info at all
+// when files cannot be walked.
+void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, uid_t uid);
+
+// A path as the human listing shows it: backslashes doubled, line breaks and
+// tabs escaped, other control characters as '?'.
+std::string shownPath(const std::string &path);
+
+// A size for people, in binary units ("512 B", "1.5 KiB").
+std::string humanSize(long long bytes);
+
+} // namespace purgely::sweep
