@@ -356,6 +356,214 @@ fix_14() {
   start_as_user 'exec "$1" 600' "$W/aux/bin/firefox"
 }
 
+# --- Worlds where a shell that checks a path and then acts on it reached past
+# --- what is the user's; the helper opens what it checks and acts on that.
+
+# A bind mount of the same disk inside a cache: another mount, though its
+# device is the cache's own.
+lay_bind() {
+  mk "$H/Documents/letter.odt" "a letter"
+  mkdir -p "$FC/cache2/docs"
+  GONE=("$FC/cache2/entries/E1")
+  CLEANED=("$FC/cache2/entries")
+}
+fix_bind() {
+  mount --bind "$H/Documents" "$FC/cache2/docs"
+}
+
+# Starting points reached through another user's link: in a folder of theirs
+# in /tmp, or directly in /tmp (where protected_symlinks may be off).
+lay_squat_tmpdir() {
+  mk "$H/Documents/letter.odt" "a letter, old by the moved clock"
+  mkdir -p "$W/world/tmp/squat"
+  ln -s "$H/Documents" "$W/world/tmp/squat/t"
+  ROW_ENV=(TMPDIR=/tmp/squat/t)
+  ROW_MESSAGE="a link that another user could have laid"
+}
+fix_squat_tmpdir() {
+  chown -h "$OTHER:$OTHER" "$W/world/tmp/squat" "$W/world/tmp/squat/t"
+  chmod 755 "$W/world/tmp/squat"
+}
+lay_squat_cache() {
+  mk "$H/Documents/mozilla/firefox/real.default/cache2/entries/doc" "a document"
+  mkdir -p "$W/world/tmp/squat"
+  ln -s "$H/Documents" "$W/world/tmp/squat/c"
+  ROW_ENV=(XDG_CACHE_HOME=/tmp/squat/c)
+  ROW_MESSAGE="a link that another user could have laid"
+}
+fix_squat_cache() {
+  fix_squat_tmpdir
+  chown -h "$OTHER:$OTHER" "$W/world/tmp/squat/c"
+}
+lay_tmp_link() {
+  mk "$H/Documents/letter.odt" "a letter, old by the moved clock"
+  ln -s "$H/Documents" "$W/world/tmp/t"
+  ROW_ENV=(TMPDIR=/tmp/t)
+  ROW_MESSAGE="a link that another user could have laid"
+}
+fix_tmp_link() {
+  chown -h "$OTHER:$OTHER" "$W/world/tmp/t"
+}
+
+# A disk whose root another user owns, where the user's .Trash-UID is that
+# user's link into the home: the state a swap leaves, which the helper meets
+# at its O_NOFOLLOW open whenever the swap happens.
+lay_trash_swap() {
+  mkdir -p "$W/world/media/disk"
+  mount -t tmpfs -o size=1m,mode=1777 purgely-test "$W/world/media/disk"
+  mk "$H/Private/files/diary.txt" "the user's own, never trashed"
+  mk "$H/Private/info/diary.txt.trashinfo" "[Trash Info]"
+  ln -s "$H/Private" "$W/world/media/disk/.Trash-$U"
+  ROW_MESSAGE="it is a symbolic link"
+}
+fix_trash_swap() {
+  chown -h "$OTHER:$OTHER" "$W/world/media/disk" "$W/world/media/disk/.Trash-$U"
+}
+
+# A trash whose files folder cannot be walked keeps every description: they
+# are all that lets its entries be restored.
+trash_with_files() {
+  local T=$H/.local/share/Trash
+  mk "$T/info/report.odt.trashinfo" "[Trash Info]"
+  mk "$T/info/orphan.trashinfo" "[Trash Info] of an entry long gone"
+  ROW_MESSAGE="the trash is left as it is"
+}
+lay_trash_files_link() {
+  trash_with_files
+  mk "$H/Elsewhere/report.odt" "a report"
+  ln -s "$H/Elsewhere" "$H/.local/share/Trash/files"
+}
+lay_trash_files_root() {
+  trash_with_files
+  mk "$H/.local/share/Trash/files/report.odt" "a report"
+}
+fix_trash_files_root() {
+  chown root:root "$H/.local/share/Trash/files"
+}
+lay_trash_files_000() {
+  lay_trash_files_root
+}
+fix_trash_files_000() {
+  chmod 000 "$H/.local/share/Trash/files"
+}
+lay_trash_files_0300() {
+  lay_trash_files_root
+}
+fix_trash_files_0300() {
+  chmod 300 "$H/.local/share/Trash/files"
+}
+
+# A keep list that exists and cannot be read refuses every removal.
+lay_keep_unreadable() {
+  mkdir -p "$H/.config/Kestrolan"
+  printf '%s\n' "$FC/cache2/entries/E1" >"$H/.config/Kestrolan/Purgely.keep"
+  ROW_MESSAGE="the keep list"
+}
+fix_keep_unreadable() {
+  chmod 000 "$H/.config/Kestrolan/Purgely.keep"
+}
+
+# An empty entry in PATH names the working folder; the scripts drop it, and
+# their working folder is the home folder, never a shared one.
+lay_path_dot() {
+  mk "$W/world/vartmp/old-own.txt" "the user's own old file"
+  printf '#!/bin/sh\ntouch /tmp/planted-program-ran\n' >"$W/world/vartmp/notify-send"
+  ROW_ENV=(PATH=/usr/bin:/bin:)
+  GONE=(/var/tmp/old-own.txt)
+  CLEANED=(/var/tmp/old-own.txt)
+}
+fix_path_dot() {
+  chown "$OTHER:$OTHER" "$W/world/vartmp/notify-send"
+  chmod 755 "$W/world/vartmp/notify-send"
+}
+
+# Unreadable folders: one that is cleaned is named and fails the run; one the
+# item never cleans is never mentioned.
+lay_cache_0300() {
+  ROW_MESSAGE="cannot read $FC/cache2"
+}
+fix_cache_0300() {
+  chmod 300 "$FC/cache2"
+}
+lay_vault_000() {
+  mk "$H/vault/secret.old" "in a folder no one may read"
+  mk "$H/junk.tmp"
+  GONE=("$H/junk.tmp")
+  CLEANED=("$H/junk.tmp")
+}
+fix_vault_000() {
+  chmod 000 "$H/vault"
+}
+lay_secret_000() {
+  mk "$H/.config/secret/recently-used.xbel" "not the recent-documents list"
+  mk "$H/.recently-used" "GTK 2's list"
+  GONE=("$H/.recently-used")
+  CLEANED=("$H/.recently-used")
+}
+fix_secret_000() {
+  chmod 000 "$H/.config/secret"
+}
+
+# A trashed folder holding one that no one may read: the preview lists what
+# the run removes, all of it.
+lay_trash_000() {
+  local T=$H/.local/share/Trash
+  mk "$T/files/project/locked/a.txt"
+  mk "$T/files/project/locked/deeper/b.txt"
+  mk "$T/info/project.trashinfo" "[Trash Info]"
+  GONE=("$T/files/project" "$T/info/project.trashinfo")
+  CLEANED=("${GONE[@]}")
+}
+fix_trash_000() {
+  chmod 000 "$H/.local/share/Trash/files/project/locked"
+}
+
+# A keep list of 100,000 paths is read once into a set.
+lay_keep_long() {
+  mk "$FC/cache2/entries/E2"
+  mkdir -p "$H/.config/Kestrolan"
+  { seq -f "$H/elsewhere/%g" 100000; printf '%s\n' "$FC/cache2/entries/E1"; } \
+    >"$H/.config/Kestrolan/Purgely.keep"
+  GONE=("$FC/cache2/entries/E2")
+  CLEANED=("$FC/cache2/entries/E2")
+}
+act_keep_long() {
+  run_script 2.bat --preview
+  check "keep_long: the preview marks the kept entry: $RUN_OUT" grep -qF "$FC/cache2/entries/E1 (kept)" <<<"$RUN_OUT"
+  run_script 2.bat
+  check "keep_long: the run ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
+  check "keep_long: the kept entry stays" test -f "$FC/cache2/entries/E1"
+}
+
+# Freed space is the blocks released: a sparse file frees what it holds, not
+# its size, and a file with two names in the cache is freed once.
+lay_sparse() {
+  truncate -s 1G "$FC/cache2/entries/sparse"
+  printf 'some data' | dd of="$FC/cache2/entries/sparse" bs=1 seek=4096 conv=notrunc status=none
+  head -c 20000 /dev/zero >"$FC/cache2/entries/twice"
+  ln "$FC/cache2/entries/twice" "$FC/cache2/entries/twice-again"
+  GONE=("$FC/cache2/entries/sparse" "$FC/cache2/entries/twice" "$FC/cache2/entries/E1")
+  CLEANED=("$FC/cache2")
+}
+# A size as the scripts' summaries give it.
+human_size() {
+  python3 -c 'import sys
+b, div, unit = int(sys.argv[1]), 1, "B"
+for u in ("KiB", "MiB", "GiB", "TiB"):
+    if b < div * 1024: break
+    div, unit = div * 1024, u
+print(f"{b} B" if div == 1 else f"{(b * 20 + div) // (2 * div) // 10}.{(b * 20 + div) // (2 * div) % 10} {unit}")' "$1"
+}
+act_sparse() {
+  local blocks
+  # Each inode once, as the disk counts it.
+  blocks=$(find "$FC/cache2" -mindepth 1 -printf '%i %b\n' | sort -u | awk '{ s += $2 } END { print s * 512 }')
+  run_script 2.bat
+  check "sparse: the run ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
+  check "sparse: it says it freed the blocks released, $(human_size "$blocks"): $RUN_OUT" \
+    grep -qF "freed $(human_size "$blocks")." <<<"$RUN_OUT"
+}
+
 # Two guards: TMPDIR=$HOME is never cleaned as a temporary folder, and a
 # file whose change time is young stays, however old its modification time.
 lay_home_tmpdir() {
@@ -405,6 +613,23 @@ ROWS=(
   "home_tmpdir|4.bat|0|TMPDIR set to the home folder"
   "home_tmpdir_link|4.bat|0|TMPDIR set to a link to the home folder"
   "ctime|4.bat|0|an old modification time, a young change time, the true clock"
+  "bind|2.bat|0|~/Documents bind-mounted inside a Firefox cache2"
+  "squat_tmpdir|4.bat|0|TMPDIR through another user's link in their folder in /tmp"
+  "squat_cache|2.bat|0|XDG_CACHE_HOME through another user's link in their folder in /tmp"
+  "tmp_link|4.bat|0|TMPDIR through another user's link directly in /tmp"
+  "trash_swap|6.bat|0|a disk's .Trash-UID that is another user's link into the home"
+  "trash_files_link|6.bat|1|the trash's files folder a link"
+  "trash_files_root|6.bat|1|the trash's files folder root's"
+  "trash_files_000|6.bat|1|the trash's files folder at mode 000"
+  "trash_files_0300|6.bat|1|the trash's files folder at mode 0300"
+  "keep_unreadable|2.bat|77|a keep list that cannot be read"
+  "path_dot|4.bat|0|an empty PATH entry and another user's notify-send in /var/tmp"
+  "cache_0300|2.bat|1|a cache2 of the user's that can only be written"
+  "vault_000|8.bat|0|an unreadable folder in the home, which 8.bat never cleans"
+  "secret_000|5.bat|0|an unreadable ~/.config/secret, which 5.bat never cleans"
+  "trash_000|6.bat|0|a trashed folder holding a folder no one may read"
+  "keep_long|2.bat|0|a keep list of 100,000 paths"
+  "sparse|2.bat|0|a sparse file and a file with two names in a cache"
 )
 
 for row in "${ROWS[@]}"; do
@@ -423,7 +648,9 @@ for row in "${ROWS[@]}"; do
   else
     RUN_CLOCK=$ROW_CLOCK with_env "${ROW_ENV[@]}" -- run_script "$script" --preview
     check "$id: the preview ends with $status (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq "$status"
-    check "$id: the preview changes nothing" test "$(manifest)" = "$before"
+    after=$(manifest)
+    check "$id: the preview changes nothing:
+$(diff <(printf '%s\n' "$before") <(printf '%s\n' "$after"))" test "$after" = "$before"
     preview=$(listing "$RUN_OUT")
     RUN_CLOCK=$ROW_CLOCK with_env "${ROW_ENV[@]}" -- run_script "$script"
     check "$id: the run ends with $status (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq "$status"

@@ -431,9 +431,10 @@ purge_sweep() {
   PURGE_BYTES=$((PURGE_BYTES + $2))
 }
 
-# True when a folder holds anything: an empty folder (a cache cleaned before)
-# costs no program.
+# True when a folder holds anything, or cannot be read (the helper says so):
+# an empty folder (a cache cleaned before) costs no program.
 purge_has_entries() {
+  [ -r "$1" ] && [ -x "$1" ] || return 0
   for purge_he_name in "$1"/* "$1"/.[!.]* "$1"/..?*; do
     if [ -e "$purge_he_name" ] || [ -L "$purge_he_name" ]; then
       return 0

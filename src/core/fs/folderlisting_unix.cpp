@@ -1,6 +1,7 @@
 #include "core/fs/folderlisting.h"
 #include "core/fs/folderlisting_unix_p.h"
 #include "core/fs/nativepath.h"
+#include "core/fs/sweep.h"
 
 #include <QtGlobal>
 
@@ -174,12 +175,6 @@ FolderPlace placeOfListing(const FolderListing &listing)
     return {listing.stamp.device, listing.mountId};
 }
 
-#ifdef O_PATH
-constexpr int kPassThrough = O_PATH;
-#else
-constexpr int kPassThrough = O_RDONLY;
-#endif
-
 } // namespace
 
 bool placeOf(int folder, FolderPlace *place)
@@ -335,47 +330,45 @@ QByteArray fileSystemRoot(const QByteArray &path)
     return root;
 }
 
+// Through the one code in Purgely that removes files, the clean-up scripts'
+// helper's: the folder opened from / without following a link, then the name
+// removed from that open folder.
 Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure *failure)
 {
-    const QList<QByteArray> names = path.split('/');
-    const QByteArray &fileName = names.last();
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray fileName = path.mid(slash + 1);
     if (!path.startsWith('/') || fileName.isEmpty()) {
         fail(failure, EINVAL);
         return Removal::Failed;
     }
-    int current = ::open("/", kPassThrough | O_DIRECTORY | O_CLOEXEC);
-    for (qsizetype i = 0; current >= 0 && i + 1 < names.size(); ++i) {
-        if (names.at(i).isEmpty())
-            continue;
-        const int next = ::openat(current, names.at(i).constData(),
-                                  kPassThrough | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int code = errno;
-        ::close(current);
-        current = next;
-        errno = code;
-    }
-    if (current < 0) {
+    const sweep::Fd opened =
+        sweep::openWithoutLinks(path.left(std::max<qsizetype>(slash, 1)).toStdString());
+    if (!opened) {
         const int code = errno;
         fail(failure, code);
         if (code == ENOENT)
             return Removal::Gone;
         return code == ELOOP || code == ENOTDIR ? Removal::FolderChanged : Removal::Failed;
     }
-    struct stat status = {};
-    const bool same = ::fstat(current, &status) == 0 && quint64(status.st_dev) == folder.device &&
-                      quint64(status.st_ino) == folder.inode;
-    if (!same) {
-        ::close(current);
+    sweep::Status status;
+    if (!sweep::readStatus(opened.get(), "", &status) || status.id.device != folder.device ||
+        status.id.inode != folder.inode)
         return Removal::FolderChanged;
-    }
-    // unlinkat() without AT_REMOVEDIR never removes a folder.
-    const bool removed = ::unlinkat(current, fileName.constData(), 0) == 0;
-    const int code = errno;
-    ::close(current);
-    if (removed)
+    switch (sweep::removeFile(opened.get(), fileName.constData(), nullptr)) {
+    case sweep::Removal::Removed:
         return Removal::Removed;
-    fail(failure, code);
-    return code == ENOENT ? Removal::Gone : Removal::Failed;
+    case sweep::Removal::Gone:
+        fail(failure, ENOENT);
+        return Removal::Gone;
+    case sweep::Removal::Changed:
+        // A folder has that name now, which Delete never removes.
+        fail(failure, EISDIR);
+        return Removal::Failed;
+    case sweep::Removal::Failed:
+        break;
+    }
+    fail(failure, errno);
+    return Removal::Failed;
 }
 
 QByteArray workingFolder(Failure *failure, QByteArray *formerPath)

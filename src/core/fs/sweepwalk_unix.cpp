@@ -138,7 +138,7 @@ Walk::Outcome Walk::visitEntry(int folder, const std::string &name, std::string 
         pause(Step::FolderOpen, physical);
     const bool emptied = visit(sub.get(), physical, given, depth + 1);
     if (restore)
-        ::fchmod(sub.get(), restore);
+        ::fchmod(sub.get(), restore & 07777);
     if (!emptied || !goes || held(status))
         return Outcome::Stays;
     if (m_mode == Mode::List) {
@@ -180,7 +180,7 @@ bool Walk::openForWalk(int parent, const char *name, const Status &seen, const s
                 return false;
             }
             if (m_mode == Mode::List)
-                *restore = mode;
+                *restore = mode | S_IFDIR; // marked, since a mode of 000 is restored too
         }
         folder = Fd(::openat(handle.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     } else {
@@ -195,7 +195,7 @@ bool Walk::openForWalk(int parent, const char *name, const Status &seen, const s
     if (!readStatus(folder.get(), "", &opened) || !(opened.id == seen.id) ||
         !sameMount(opened, m_root)) {
         if (*restore)
-            ::fchmod(folder.get(), *restore);
+            ::fchmod(folder.get(), *restore & 07777);
         *restore = 0;
         return false;
     }
