@@ -1,44 +1,48 @@
 #!/usr/bin/env bash
-# The clean-up scripts' speed, measured side by side in one run:
+# The clean-up scripts' speed, measured side by side in one run, in
+# interleaved rounds:
 #   - 7.bat on a home with FILES cache files (half in a Firefox profile's
-#     cache2, half in a Chromium profile's Cache_Data, on tmpfs) against a
-#     bare `find -xdev -mindepth 1 -delete` over the same two folders;
+#     cache2, half in a Chromium profile's Cache_Data, on tmpfs) against
+#     `find -xdev -mindepth 1 -user UID -delete` over the same two folders,
+#     the floor of removing only the user's own entries (and, for reference,
+#     a bare `find -delete`);
 #   - 7.bat --preview against `find -printf` over them;
+#   - 7.bat with a keep list of KEEP paths (none of them in the caches)
+#     against 7.bat without one;
 #   - 7.bat on an empty home.
 # With --processes N, the user also runs N idle processes throughout, as a
-# desktop session does: the browser scripts look through them. With --steps,
-# find -delete is also timed with what the clean-up adds to it, one step
-# after another: the stat of each entry that -user needs, a record printed
-# for each, and those records read by the listing's awk; 7.bat is then also
-# set against the first, find -user -delete, the floor of its ownership rule.
-# Each is the median of RUNS runs, and beside each ratio stands the middle half
-# of the ratios of single runs (7.bat and find timed in the same run), so that
-# the machine's noise shows; the scripts run as an unprivileged user id
-# with a private, empty /tmp and /var/tmp (a mount namespace, so it needs
-# root), output thrown away.
+# desktop session does: the browser scripts look through them.
+# Each is the median of RUNS rounds, and beside each ratio stands the middle
+# half of the ratios of single rounds (both timed in the same round), so that
+# the machine's noise shows; the scripts (with the helper from BUILD_DIR/run)
+# run as an unprivileged user id with a private, empty /tmp and /var/tmp (a
+# mount namespace, so it needs root), output thrown away.
 #
-#   scripts/bench-scripts.sh [--runs N] [--files N] [--processes N] [--steps]
+#   scripts/bench-scripts.sh [--runs N] [--files N] [--keep N] [--processes N] [--build BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 RUNS=15
 FILES=100000
+KEEP=100000
 PROCESSES=0
-STEPS=
+BUILD=$PWD/build
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) RUNS=$2; shift 2 ;;
     --files) FILES=$2; shift 2 ;;
+    --keep) KEEP=$2; shift 2 ;;
     --processes) PROCESSES=$2; shift 2 ;;
-    --steps) STEPS=--steps; shift ;;
-    *) echo "usage: $0 [--runs N] [--files N] [--processes N] [--steps]" >&2; exit 64 ;;
+    --build) BUILD=$(cd "$2" && pwd); shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--files N] [--keep N] [--processes N] [--build BUILD_DIR]" >&2; exit 64 ;;
   esac
 done
+[ -x "$BUILD/run/purgely-sweep" ] || { echo "$0: no $BUILD/run/purgely-sweep: build first" >&2; exit 1; }
 
 if [ "${BENCH_IN_NAMESPACE:-}" != yes ]; then
   [ "$(id -u)" -eq 0 ] || { echo "$0: run it as root (it needs a mount namespace)" >&2; exit 77; }
   BENCH_IN_NAMESPACE=yes exec unshare --mount --propagation private bash "$0" --runs "$RUNS" --files "$FILES" \
-    --processes "$PROCESSES" $STEPS
+    --keep "$KEEP" --processes "$PROCESSES" --build "$BUILD"
 fi
 
 SCRIPTS=$PWD/resources/batch/linux
@@ -48,7 +52,7 @@ mount -t tmpfs -o mode=1777 purgely-bench-tmp /tmp
 mount -t tmpfs -o mode=1777 purgely-bench-vartmp /var/tmp
 W=/mnt
 mkdir -p "$W/scripts"
-cp "$SCRIPTS"/*.bat "$SCRIPTS"/purgely-lib.sh "$W/scripts/"
+cp "$SCRIPTS"/*.bat "$SCRIPTS"/purgely-lib.sh "$BUILD/run/purgely-sweep" "$W/scripts/"
 H=$W/home
 E=$W/empty-home
 # The folders 2.bat and 1.bat empty, and where the files lie in them.
@@ -57,13 +61,15 @@ CR=$H/.cache/chromium/Default/Cache
 
 as_user() {
   setpriv --reuid="$BENCH_UID" --regid="$BENCH_UID" --clear-groups \
-    env -i HOME="$1" PATH=/usr/bin:/bin "${@:2}"
+    env -i HOME="$1" PATH=/usr/bin:/bin ${CONFIG:+XDG_CONFIG_HOME="$CONFIG"} "${@:2}"
 }
 
 # The fake home: one profile of each browser, FILES cache files between them.
 fill() {
   rm -rf "$H"
   mkdir -p "$H/.mozilla/firefox/bench.default" "$H/.config/chromium/Default" "$FF/entries" "$CR/Cache_Data"
+  mkdir -p "$H/.config-keep/Kestrolan"
+  seq -f "$H/elsewhere/kept-%g" "$KEEP" >"$H/.config-keep/Kestrolan/Purgely.keep"
   printf '[Profile0]\nName=bench\nIsRelative=1\nPath=bench.default\n' >"$H/.mozilla/firefox/profiles.ini"
   echo 'user_pref("a", 1);' >"$H/.mozilla/firefox/bench.default/prefs.js"
   echo '{}' >"$H/.config/chromium/Default/Preferences"
@@ -104,32 +110,22 @@ for _ in $(seq "$PROCESSES"); do
   setpriv --reuid="$BENCH_UID" --regid="$BENCH_UID" --clear-groups sleep 3600 &
   IDLE+=($!)
 done
-# The listing's own awk program, as the scripts run it, for --steps.
-LISTING_AWK=
-[ -z "$STEPS" ] || LISTING_AWK=$(bash -c '. "$1" && printf "%s" "$PURGE_AWK"' sh "$SCRIPTS/purgely-lib.sh")
 declare -A T
-for run in $(seq "$RUNS"); do
+for _ in $(seq "$RUNS"); do
   fill
   T[pfind]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -printf '%s %p\n') "
   T[preview]+="$(seconds as_user "$H" /bin/sh "$W/scripts/7.bat" --preview) "
-  T[find]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -delete) "
+  T[own]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -user "$BENCH_UID" -delete) "
   [ "$(left)" -eq 0 ] || { echo "find left files behind"; exit 1; }
   fill
   T[run]+="$(seconds as_user "$H" /bin/sh "$W/scripts/7.bat") "
   [ "$(left)" -eq 0 ] || { echo "7.bat left $(left) files behind"; exit 1; }
+  fill
+  T[keep]+="$(CONFIG=$H/.config-keep seconds as_user "$H" /bin/sh "$W/scripts/7.bat") "
+  [ "$(left)" -eq 0 ] || { echo "7.bat with a keep list left $(left) files behind"; exit 1; }
+  fill
+  T[find]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -delete) "
   T[empty]+="$(seconds as_user "$E" /bin/sh "$W/scripts/7.bat") "
-  [ -n "$STEPS" ] || continue
-  fill
-  T[stat]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -user "$BENCH_UID" -delete) "
-  fill
-  T[record]+="$(seconds as_user "$H" find -P "$FF" "$CR" -xdev -mindepth 1 -user "$BENCH_UID" -delete \
-    -printf 'R %y %s %p\0') "
-  fill
-  # shellcheck disable=SC2016 # the inner shell expands them
-  T[awk]+="$(seconds as_user "$H" env PURGE_AWK_ROOT="$H" PURGE_AWK_NAME=bench sh -c \
-    'find -P "$1" "$2" -xdev -mindepth 1 -user "$3" -delete -printf "R %y %s %p\0" |
-      awk -v mode=run "$4" 3>/dev/null' sh "$FF" "$CR" "$BENCH_UID" "$LISTING_AWK") "
-  [ "$(left)" -eq 0 ] || { echo "a step left $(left) files behind"; exit 1; }
 done
 
 # The runs of a measurement, one a line, in clock field $2: 1 the wall clock,
@@ -143,33 +139,28 @@ spread() {
   paste -d' ' <(runs "$1" "$3") <(runs "$2" "$3") | awk '{ print $1 / $2 }' | sort -g |
     awk '{ v[NR] = $1 } END { printf "%.2f–%.2f", v[int((NR + 3) / 4)], v[int((3 * NR + 3) / 4)] }'
 }
-printf 'Medians of %d runs, %d cache files on tmpfs, %d idle processes of the user, %d cores, load average %s:\n\n' \
-  "$RUNS" "$FILES" "$PROCESSES" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
-printf '| | clock | find | 7.bat | ratio | middle half of runs | goal |\n'
-printf '| --- | --- | ---: | ---: | ---: | ---: | ---: |\n'
+printf 'Medians of %d rounds, %d cache files on tmpfs, a keep list of %d paths, %d idle processes of the user, %d cores, load average %s:\n\n' \
+  "$RUNS" "$FILES" "$KEEP" "$PROCESSES" "$(nproc)" "$(cut -d' ' -f1 /proc/loadavg)"
+printf '| | clock | against | its time | 7.bat | ratio | middle half of rounds | goal |\n'
+printf '| --- | --- | --- | ---: | ---: | ---: | ---: | ---: |\n'
 for f in 1 2; do
   clock=wall
   [ "$f" = 1 ] || clock=processor
-  find_del=$(m find $f) run=$(m run $f) find_print=$(m pfind $f) preview=$(m preview $f)
-  printf '| clean-up (find -delete) | %s | %s s | %s s | %s | %s | 1.5 (aim 1.2) |\n' \
-    "$clock" "$find_del" "$run" "$(ratio "$run" "$find_del")" "$(spread run find $f)"
-  printf '| preview (find -printf) | %s | %s s | %s s | %s | %s | 1.5 (aim 1.2) |\n' \
-    "$clock" "$find_print" "$preview" "$(ratio "$preview" "$find_print")" "$(spread preview pfind $f)"
+  for row in "run own find -user -delete|1.1 (aim 1.0)" "preview pfind find -printf|1.2" \
+    "keep run 7.bat without a keep list|+0.2 s"; do
+    # shellcheck disable=SC2086 # the words of the row, split on purpose
+    set -- ${row%%|*}
+    mine=$1 theirs=$2
+    shift 2
+    printf '| %s | %s | %s | %s s | %s s | %s | %s | %s |\n' "$mine" "$clock" "$*" "$(m "$theirs" $f)" \
+      "$(m "$mine" $f)" "$(ratio "$(m "$mine" $f)" "$(m "$theirs" $f)")" "$(spread "$mine" "$theirs" $f)" \
+      "${row#*|}"
+  done
 done
-printf '| empty home | wall | | %s s | | | 0.5 s |\n' "$(m empty 1)"
-printf '| empty home | processor | | %s s | | | |\n' "$(m empty 2)"
-
-[ -n "$STEPS" ] || exit 0
-printf '\nWhat the clean-up adds to find -delete, step by step:\n\n'
-printf '| | wall | ratio | processor | ratio |\n| --- | ---: | ---: | ---: | ---: |\n'
-for step in "find find -delete" "stat + a stat of each entry (-user)" "record + a record printed for each" \
-  "awk + the records read by the listing's awk" "run 7.bat"; do
-  key=${step%% *}
-  printf '| %s | %s s | %s | %s s | %s |\n' "${step#* }" "$(m "$key" 1)" "$(ratio "$(m "$key" 1)" "$(m find 1)")" \
-    "$(m "$key" 2)" "$(ratio "$(m "$key" 2)" "$(m find 2)")"
-done
-# The floor that the ownership rule sets: find removing only the user's own
-# entries, which needs the stat of each.
-printf '\n7.bat against find -user -delete: %s (middle half %s) on the wall clock, %s (%s) in processor time.\n' \
-  "$(ratio "$(m run 1)" "$(m stat 1)")" "$(spread run stat 1)" "$(ratio "$(m run 2)" "$(m stat 2)")" \
-  "$(spread run stat 2)"
+printf '| empty home | wall | | | %s s | | | 0.1 s |\n' "$(m empty 1)"
+printf '| empty home | processor | | | %s s | | | |\n' "$(m empty 2)"
+printf '\nFor reference, a bare find -delete: %s s wall, %s s processor; 7.bat against it: %s and %s.\n' \
+  "$(m find 1)" "$(m find 2)" "$(ratio "$(m run 1)" "$(m find 1)")" "$(ratio "$(m run 2)" "$(m find 2)")"
+printf 'The keep list adds %s s wall and %s s processor time to 7.bat.\n' \
+  "$(awk -v a="$(m keep 1)" -v b="$(m run 1)" 'BEGIN { printf "%.3f", a - b }')" \
+  "$(awk -v a="$(m keep 2)" -v b="$(m run 2)" 'BEGIN { printf "%.3f", a - b }')"

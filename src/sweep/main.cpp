@@ -92,6 +92,12 @@ public:
         if (m_buffer.size() > 1 << 16)
             flush();
     }
+    void append(const Listed &entry, bool machine)
+    {
+        appendListing(m_buffer, entry, machine);
+        if (m_buffer.size() > 1 << 16)
+            flush();
+    }
     void flush()
     {
         const char *at = m_buffer.data();
@@ -256,7 +262,9 @@ int replaceFile(const OpenFolder &folder, const std::string &given, const std::s
     }
     const bool kept = keep.keepsOrAbove(physical) || keep.keepsOrAbove(given + '/' + name);
     const auto listed = [&] {
-        out.add(listingLine({physical, false, kept, status.size, "emptied"}, machine));
+        std::string line;
+        appendListing(line, {physical, false, kept, status.size, "emptied"}, machine);
+        out.add(line);
     };
     if (kept) {
         if (mode == Walk::Mode::List)
@@ -375,7 +383,7 @@ int main(int argc, char **argv)
     options.selection.now = static_cast<long long>(std::time(nullptr));
     Walk walk(mode, uid, options.selection, keep);
     Out out;
-    walk.onListed = [&](const Listed &entry) { out.add(listingLine(entry, machine)); };
+    walk.onListed = [&](const Listed &entry) { out.append(entry, machine); };
     walk.onProblem = [&](const std::string &sentence) {
         out.flush();
         say(sentence);

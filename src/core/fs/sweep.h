@@ -10,7 +10,9 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -131,13 +133,14 @@ public:
     // cannot be read is an error (false, with errno set): a run that ignored
     // it would remove what the user keeps.
     bool read(const std::string &file);
-    void add(const std::string &line);
-    bool keeps(const std::string &path) const { return m_paths.count(path) > 0; }
+    void add(std::string_view line);
+    bool keeps(std::string_view path) const { return !m_paths.empty() && m_paths.count(path) > 0; }
     // True when the path or a folder above it is kept.
     bool keepsOrAbove(const std::string &path) const;
 
 private:
-    std::unordered_set<std::string> m_paths;
+    std::unique_ptr<std::string> m_text; // what the views below point into
+    std::unordered_set<std::string_view> m_paths;
 };
 
 // What a walk selects below the folder it cleans.
@@ -163,16 +166,16 @@ struct Selection
 // One entry the walk lists: removed (or to be removed), or kept.
 struct Listed
 {
-    std::string path;
+    std::string_view path; // valid while onListed runs
     bool folder = false;
     bool kept = false;
     long long size = 0;
     const char *note = nullptr; // said after the path in the human listing
 };
 
-// An entry as the listing gives it: the human line, or for programs the
-// record "state NUL size NUL path NUL".
-std::string listingLine(const Listed &entry, bool machine);
+// Appends an entry as the listing gives it: the human line, or for programs
+// the record "state NUL size NUL path NUL".
+void appendListing(std::string &out, const Listed &entry, bool machine);
 
 // The steps where a test may stop a walk; the delivered helper sets no pause.
 enum class Step
@@ -208,6 +211,8 @@ public:
     void removeNamed(const OpenFolder &folder, const std::string &given,
                      const std::vector<std::string> &relatives);
 
+    // Whether the two sets below are kept: only the trash needs them.
+    bool recordTop = false;
     // Names directly in the walked folder that stay after the walk.
     const std::unordered_set<std::string> &stayingTop() const { return m_stayingTop; }
     // Names directly in the walked folder that the walk removed (or would).
@@ -234,12 +239,12 @@ private:
     };
 
     bool visit(int folder, std::string &physical, std::string &given, int depth);
-    Outcome visitEntry(int folder, const std::string &name, std::string &physical,
-                       std::string &given, int depth);
-    bool selectedFile(const Status &status, const std::string &name) const;
-    bool selectedFolder(const Status &status, const std::string &name) const;
+    Outcome visitEntry(int folder, const char *name, std::string &physical, std::string &given,
+                       int depth);
+    bool selectedFile(const Status &status, const char *name) const;
+    bool selectedFolder(const Status &status, const char *name) const;
     bool held(const Status &status);
-    void list(const std::string &path, bool folder, bool kept, const Status &status);
+    void list(std::string_view path, bool folder, bool kept, const Status &status);
     void countFreed(const Status &status);
     bool openForWalk(int parent, const char *name, const Status &seen, const std::string &path,
                      Fd *out, mode_t *restore);
@@ -268,7 +273,8 @@ void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, u
 
 // A path as the human listing shows it: backslashes doubled, line breaks and
 // tabs escaped, other control characters as '?'.
-std::string shownPath(const std::string &path);
+std::string shownPath(std::string_view path);
+void appendShownPath(std::string &out, std::string_view path);
 
 // A size for people, in binary units ("512 B", "1.5 KiB").
 std::string humanSize(long long bytes);

@@ -20,10 +20,10 @@ inline bool sameMount(const Status &a, const Status &b)
     return a.id.device == b.id.device;
 }
 
-inline bool matchesAny(const std::vector<std::string> &patterns, const std::string &name, bool fold)
+inline bool matchesAny(const std::vector<std::string> &patterns, const char *name, bool fold)
 {
     for (const auto &pattern : patterns) {
-        if (::fnmatch(pattern.c_str(), name.c_str(), fold ? FNM_CASEFOLD : 0) == 0)
+        if (::fnmatch(pattern.c_str(), name, fold ? FNM_CASEFOLD : 0) == 0)
             return true;
     }
     return false;

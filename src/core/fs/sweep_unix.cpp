@@ -45,7 +45,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -348,38 +350,39 @@ Removal removeFile(int folder, const char *name, const Identity *expected)
 
 bool KeepList::read(const std::string &file)
 {
-    FILE *stream = std::fopen(file.c_str(), "rbe");
-    if (!stream)
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return errno == ENOENT || errno == ENOTDIR;
-    std::string line;
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-        for (size_t i = 0; i < got; ++i) {
-            if (buffer[i] == '\n') {
-                add(line);
-                line.clear();
-            } else {
-                line += buffer[i];
-            }
-        }
+    const Fd opened(descriptor);
+    std::string text;
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(descriptor, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        text.append(buffer, static_cast<size_t>(got));
     }
-    const bool whole = !std::ferror(stream);
-    const int code = errno;
-    std::fclose(stream);
-    add(line);
-    errno = code;
-    return whole;
+    m_text = std::make_unique<std::string>(std::move(text));
+    const std::string_view all(*m_text);
+    m_paths.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        if (end == std::string_view::npos)
+            end = all.size();
+        add(all.substr(at, end - at));
+        at = end + 1;
+    }
+    return true;
 }
 
-void KeepList::add(const std::string &line)
+void KeepList::add(std::string_view line)
 {
     // An absolute path other than / itself; a trailing / means nothing.
-    std::string path = line;
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    if (path.size() > 1 && path.front() == '/')
-        m_paths.insert(path);
+    while (line.size() > 1 && line.back() == '/')
+        line.remove_suffix(1);
+    if (line.size() > 1 && line.front() == '/')
+        m_paths.insert(line);
 }
 
 bool KeepList::keepsOrAbove(const std::string &path) const
@@ -387,7 +390,7 @@ bool KeepList::keepsOrAbove(const std::string &path) const
     if (m_paths.empty())
         return false;
     for (auto end = path.size(); end > 0; end = path.rfind('/', end - 1)) {
-        if (keeps(path.substr(0, end)))
+        if (keeps(std::string_view(path).substr(0, end)))
             return true;
         if (end == 0)
             break;
@@ -395,65 +398,111 @@ bool KeepList::keepsOrAbove(const std::string &path) const
     return false;
 }
 
-std::string shownPath(const std::string &path)
+namespace {
+
+// The bytes a path shows as they are; the others are escaped.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        plain[static_cast<size_t>(byte)] = byte != 0x7f && byte != '\\';
+    return plain;
+}();
+
+bool plain(char c)
+{
+    return kPlain[static_cast<unsigned char>(c)];
+}
+
+// A size for people into `text`, which holds at least 32 bytes; its length.
+size_t formatSize(long long bytes, char *text)
+{
+    // One decimal, rounded as printf's %.1f rounds the exact quotient (to
+    // even on a tie), worked out in integers: the scripts gave sizes so.
+    static const char *const units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    char *end = text;
+    int unit = 0;
+    while (unit < 4 && bytes >> (10 * (unit + 1)) > 0)
+        ++unit;
+    if (unit == 0) {
+        end = std::to_chars(end, text + 24, bytes).ptr;
+    } else {
+        const int shift = 10 * unit;
+        const unsigned long long scaled = static_cast<unsigned long long>(bytes) * 10;
+        unsigned long long tenths = scaled >> shift;
+        const unsigned long long rest = scaled & ((1ULL << shift) - 1);
+        const unsigned long long half = 1ULL << (shift - 1);
+        if (rest > half || (rest == half && (tenths & 1)))
+            ++tenths;
+        end = std::to_chars(end, text + 24, tenths / 10).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + tenths % 10);
+    }
+    *end++ = ' ';
+    for (const char *unitName = units[unit]; *unitName;)
+        *end++ = *unitName++;
+    return static_cast<size_t>(end - text);
+}
+
+} // namespace
+
+void appendShownPath(std::string &out, std::string_view path)
+{
+    // Most paths need no escape: copied whole.
+    if (std::all_of(path.begin(), path.end(), plain)) {
+        out += path;
+        return;
+    }
+    for (const char c : path) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += plain(c) ? c : '?';
+    }
+}
+
+std::string shownPath(std::string_view path)
 {
     std::string shown;
-    shown.reserve(path.size());
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\')
-            shown += "\\\\";
-        else if (c == '\n')
-            shown += "\\n";
-        else if (c == '\t')
-            shown += "\\t";
-        else if (byte < 0x20 || byte == 0x7f)
-            shown += '?';
-        else
-            shown += c;
-    }
+    appendShownPath(shown, path);
     return shown;
 }
 
-std::string listingLine(const Listed &entry, bool machine)
+void appendListing(std::string &out, const Listed &entry, bool machine)
 {
+    char size[32];
     if (machine) {
-        std::string record = entry.kept ? "keep" : "remove";
-        record += '\0';
-        record += std::to_string(entry.size);
-        record += '\0';
-        record += entry.path;
-        record += '\0';
-        return record;
+        out += entry.kept ? "keep" : "remove";
+        out += '\0';
+        out.append(size,
+                   static_cast<size_t>(std::to_chars(size, size + 32, entry.size).ptr - size));
+        out += '\0';
+        out += entry.path;
+        out += '\0';
+        return;
     }
-    const std::string size = humanSize(entry.size);
-    std::string line = "  ";
-    line.append(size.size() < 10 ? 10 - size.size() : 0, ' ');
-    line += size + "  " + shownPath(entry.path);
+    const size_t length = formatSize(entry.size, size);
+    out += "  ";
+    out.append(length < 10 ? 10 - length : 0, ' ');
+    out.append(size, length);
+    out += "  ";
+    appendShownPath(out, entry.path);
     if (entry.folder)
-        line += '/';
+        out += '/';
     if (entry.kept)
-        line += " (kept)";
+        out += " (kept)";
     else if (entry.note)
-        line += std::string(" (") + entry.note + ')';
-    return line + '\n';
+        out.append(" (").append(entry.note).append(")");
+    out += '\n';
 }
 
 std::string humanSize(long long bytes)
 {
-    static const char *const units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-    double value = static_cast<double>(bytes);
-    int unit = 0;
-    while (value >= 1024 && unit < 4) {
-        value /= 1024;
-        ++unit;
-    }
-    char text[64];
-    if (unit == 0)
-        std::snprintf(text, sizeof text, "%lld B", bytes);
-    else
-        std::snprintf(text, sizeof text, "%.1f %s", value, units[unit]);
-    return text;
+    char text[32];
+    return {text, formatSize(bytes, text)};
 }
 
 } // namespace purgely::sweep

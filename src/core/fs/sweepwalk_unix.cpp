@@ -46,7 +46,9 @@ bool Walk::run(const OpenFolder &folder, const std::string &given)
 
 bool Walk::visit(int folder, std::string &physical, std::string &given, int depth)
 {
-    std::vector<std::string> names;
+    // The names first, each ended by a NUL, in one piece: the folder is read
+    // whole before anything in it is removed.
+    std::string names;
     {
         const int copy = ::dup(folder);
         DIR *listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
@@ -58,24 +60,25 @@ bool Walk::visit(int folder, std::string &physical, std::string &given, int dept
         ::rewinddir(listing);
         while (const dirent *entry = ::readdir(listing)) {
             if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.emplace_back(entry->d_name);
+                names.append(entry->d_name).push_back('\0');
         }
         ::closedir(listing);
     }
     bool empty = true;
-    for (const auto &name : names) {
+    for (size_t at = 0; at < names.size();) {
+        const char *name = names.c_str() + at;
+        const size_t length = std::strlen(name);
+        at += length + 1;
         const auto physicalLength = physical.size();
         const auto givenLength = given.size();
-        physical += '/';
-        physical += name;
-        given += '/';
-        given += name;
+        physical.append("/", 1).append(name, length);
+        given.append("/", 1).append(name, length);
         const Outcome outcome = visitEntry(folder, name, physical, given, depth);
-        if (depth == 0) {
+        if (depth == 0 && recordTop) {
             if (outcome == Outcome::Stays)
-                m_stayingTop.insert(name);
+                m_stayingTop.emplace(name, length);
             else if (outcome == Outcome::Removed)
-                m_goneTop.insert(name);
+                m_goneTop.emplace(name, length);
         }
         empty = empty && outcome != Outcome::Stays;
         physical.resize(physicalLength);
@@ -84,15 +87,16 @@ bool Walk::visit(int folder, std::string &physical, std::string &given, int dept
     return empty;
 }
 
-Walk::Outcome Walk::visitEntry(int folder, const std::string &name, std::string &physical,
+Walk::Outcome Walk::visitEntry(int folder, const char *name, std::string &physical,
                                std::string &given, int depth)
 {
     Status status;
-    if (!readStatus(folder, name.c_str(), &status))
+    if (!readStatus(folder, name, &status))
         return errno == ENOENT ? Outcome::Gone : Outcome::Stays;
     if (pause)
         pause(Step::Statted, physical);
-    if (m_excluded.count(physical) || (depth == 0 && staysTop && staysTop(name)) ||
+    if ((!m_excluded.empty() && m_excluded.count(physical)) ||
+        (depth == 0 && staysTop && staysTop(name)) ||
         matchesAny(m_selection.skipNames, name, false) || !sameMount(status, m_root))
         return Outcome::Stays;
     const bool own = status.owner == m_uid;
@@ -108,7 +112,7 @@ Walk::Outcome Walk::visitEntry(int folder, const std::string &name, std::string 
             list(physical, false, false, status);
             return Outcome::Removed;
         }
-        switch (removeFile(folder, name.c_str(), &status.id)) {
+        switch (removeFile(folder, name, &status.id)) {
         case Removal::Removed:
             list(physical, false, false, status);
             return Outcome::Removed;
@@ -132,7 +136,7 @@ Walk::Outcome Walk::visitEntry(int folder, const std::string &name, std::string 
         return Outcome::Stays;
     Fd sub;
     mode_t restore = 0;
-    if (!openForWalk(folder, name.c_str(), status, physical, &sub, &restore))
+    if (!openForWalk(folder, name, status, physical, &sub, &restore))
         return Outcome::Stays;
     if (pause)
         pause(Step::FolderOpen, physical);
@@ -147,9 +151,9 @@ Walk::Outcome Walk::visitEntry(int folder, const std::string &name, std::string 
     }
     // The name must still stand for the folder just emptied.
     Status now;
-    if (!readStatus(folder, name.c_str(), &now) || !(now.id == status.id))
+    if (!readStatus(folder, name, &now) || !(now.id == status.id))
         return Outcome::Stays;
-    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0) {
+    if (::unlinkat(folder, name, AT_REMOVEDIR) != 0) {
         if (errno == ENOENT)
             return Outcome::Gone;
         noteFailure("could not remove " + shownPath(physical));
@@ -203,7 +207,7 @@ bool Walk::openForWalk(int parent, const char *name, const Status &seen, const s
     return true;
 }
 
-bool Walk::selectedFile(const Status &status, const std::string &name) const
+bool Walk::selectedFile(const Status &status, const char *name) const
 {
     if (m_selection.regularOnly && !S_ISREG(status.mode))
         return false;
@@ -215,7 +219,7 @@ bool Walk::selectedFile(const Status &status, const std::string &name) const
     return true;
 }
 
-bool Walk::selectedFolder(const Status &status, const std::string &name) const
+bool Walk::selectedFolder(const Status &status, const char *name) const
 {
     switch (m_selection.folders) {
     case Selection::Folders::Stay:
@@ -276,7 +280,7 @@ bool Walk::held(const Status &status)
     return m_open.count(key(status.id)) > 0;
 }
 
-void Walk::list(const std::string &path, bool folder, bool kept, const Status &status)
+void Walk::list(std::string_view path, bool folder, bool kept, const Status &status)
 {
     if (kept && m_mode != Mode::List)
         return;
@@ -358,6 +362,7 @@ void Walk::removeNamed(const OpenFolder &folder, const std::string &given,
 void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, uid_t uid)
 {
     const Selection contents = walk.selection();
+    walk.recordTop = true;
     OpenFolder files;
     std::string why;
     std::unordered_set<std::string> staying;
@@ -420,6 +425,7 @@ void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, u
     walk.setSelection(records);
     walk.run(info, given + "/info");
     walk.staysTop = nullptr;
+    walk.recordTop = false;
     walk.setSelection(contents);
 }
 
