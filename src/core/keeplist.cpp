@@ -1,12 +1,12 @@
 #include "core/keeplist.h"
 
 #include "core/fs/nativepath.h"
+#include "core/fs/wholefile.h"
 #include "core/settings/settingsbacking.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 
@@ -153,11 +153,11 @@ Failure KeepList::writeAll(const QByteArray &bytes) const
     if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
         return Failure(tr("The folder of the keep list %1 cannot be made.").arg(shown));
     // Whole or not at all: a script that starts meanwhile reads either the
-    // old list or the new one, never half of it.
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // old list or the new one, never half of it, and a full disk leaves the
+    // old one as it was.
+    if (const Failure written = replaceWholeFile(m_fileName, bytes); written.failed())
         return Failure(
-            tr("The keep list %1 could not be written: %2").arg(shown, file.errorString()));
+            tr("The keep list %1 could not be written: %2").arg(shown, written.reason()));
     return {};
 }
 

@@ -1,9 +1,14 @@
 #include "core/keeplist.h"
+#include "support/rerun.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
 
 using namespace purgely;
 
@@ -38,6 +43,8 @@ private slots:
     void refusesWhatCannotStandOnALine_data();
     void refusesWhatCannotStandOnALine();
     void unreadableListIsNeverWrittenOver();
+    void failedWriteLeavesTheListWhole_data();
+    void failedWriteLeavesTheListWhole();
 
 private:
     QTemporaryDir m_folder;
@@ -158,6 +165,59 @@ void TestKeepList::unreadableListIsNeverWrittenOver()
     QVERIFY(list.paths().isEmpty());
     QVERIFY(QFileInfo(m_file).isDir());
     QVERIFY(QDir().rmdir(m_file));
+}
+
+void TestKeepList::failedWriteLeavesTheListWhole_data()
+{
+    QTest::addColumn<bool>("fullDisk");
+    // The new list would pass a file-size limit: writes beyond it fail.
+    QTest::newRow("file-size limit") << false;
+    // The folder lies on a file system with no room left.
+    QTest::newRow("full disk") << true;
+}
+
+void TestKeepList::failedWriteLeavesTheListWhole()
+{
+    QFETCH(bool, fullDisk);
+    if (fullDisk)
+        PURGELY_RERUN_IN_CHILD(purgely::test::inOwnNamespaces());
+    const QString folder = m_folder.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(folder));
+    if (fullDisk &&
+        ::mount("purgely-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no tmpfs can be mounted here");
+    const QString fileName = folder + QStringLiteral("/Purgely.keep");
+    const QByteArray before = "/home/u/.cache/kept/first\n";
+    writeFile(fileName, before);
+    if (fullDisk) {
+        // Filled to the last block.
+        QFile filler(folder + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    rlimit limit = {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
+    const rlimit unlimited = limit;
+    if (!fullDisk) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = rlim_t(before.size() + 8);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    }
+
+    KeepList list(fileName);
+    const Failure failure = list.keep("/home/u/.cache/kept/second-and-longer");
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &unlimited) == 0);
+    QVERIFY2(failure.reason().contains(QStringLiteral("could not be written")),
+             qPrintable(failure.reason()));
+    QCOMPARE(contentOf(fileName), before);
+    // Nothing half-written is left beside it.
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.removeOne(QStringLiteral("filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("Purgely.keep")});
+    if (fullDisk)
+        QVERIFY(::umount(QFile::encodeName(folder).constData()) == 0);
 }
 
 PURGELY_CORE_TEST_MAIN(TestKeepList)

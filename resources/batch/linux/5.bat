@@ -35,12 +35,12 @@ EMPTY_XBEL='<?xml version="1.0" encoding="UTF-8"?>
 # new file is the user's alone (mode 0600) and replaces a link, if one
 # appeared, as a link. All of it happens in the checked folder.
 empty_xbel() {
-  purge_root "$1" || return 0
-  purge_once "xbel:$PURGE_ROOT" || return 0
   # Only a list that holds an entry is emptied; the helper checks the file
   # itself (yours, no link, not kept) and replaces it whole.
   [ -f "$1/recently-used.xbel" ] || return 0
   grep -q '<bookmark[ >]' "$1/recently-used.xbel" 2>/dev/null || return 0
+  purge_root "$1" || return 0
+  purge_once "xbel:$PURGE_ROOT" || return 0
   # From a here-document, not a pipe: the totals are added in this shell.
   purge_sweep --replace recently-used.xbel <<EOF
 $EMPTY_XBEL

@@ -459,9 +459,9 @@ purge_once() {
 # its subfolders; the folder itself stays.
 purge_contents() {
   purge_once "contents-of:$1" || return 0
+  [ -d "$1" ] && purge_has_entries "$1" || return 0
   purge_root "$1" || return 0
   purge_once "contents:$PURGE_ROOT" || return 0
-  purge_has_entries "$1" || return 0
   purge_sweep --contents --folders empty
 }
 
@@ -471,10 +471,10 @@ purge_contents() {
 purge_matching() {
   purge_m_dir=$1
   shift
+  # Nothing in the folder is called so: no program need look.
+  [ -d "$purge_m_dir" ] && purge_any_matching "$purge_m_dir" "$@" || return 0
   purge_root "$purge_m_dir" || return 0
   purge_once "matching:$PURGE_ROOT:$*" || return 0
-  # Nothing in the folder is called so: no program need look.
-  purge_any_matching "$purge_m_dir" "$@" || return 0
   purge_m_first=yes
   for purge_m_pattern in "$@"; do
     if [ "$purge_m_first" = yes ]; then
@@ -554,8 +554,6 @@ purge_fold() {
 purge_named() {
   purge_n_dir=$1
   shift
-  purge_root "$purge_n_dir" || return 0
-  purge_once "named:$PURGE_ROOT:$*" || return 0
   purge_n_any=no
   for purge_n_name in "$@"; do
     if [ -e "$purge_n_dir/$purge_n_name" ] || [ -L "$purge_n_dir/$purge_n_name" ]; then
@@ -565,6 +563,8 @@ purge_named() {
   done
   # None of them is there: no program need look.
   [ "$purge_n_any" = yes ] || return 0
+  purge_root "$purge_n_dir" || return 0
+  purge_once "named:$PURGE_ROOT:$*" || return 0
   purge_n_first=yes
   for purge_n_name in "$@"; do
     if [ "$purge_n_first" = yes ]; then

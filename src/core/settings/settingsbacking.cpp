@@ -1,10 +1,12 @@
 #include "core/settings/settingsbacking.h"
 
 #include "core/fs/boundedfile.h"
+#include "core/fs/wholefile.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 #include <algorithm>
@@ -78,6 +80,15 @@ void putBack(QSettings &store, const QList<QPair<QString, QVariant>> &before)
         else
             store.remove(key);
     }
+}
+
+// True when an INI file's bytes hold every key the store holds.
+bool holdsEveryKey(const QByteArray &file, const QSettings &store)
+{
+    const QSet<QString> onDisk = iniKeys(file);
+    const QStringList held = store.allKeys();
+    return std::all_of(held.cbegin(), held.cend(),
+                       [&onDisk](const QString &key) { return onDisk.contains(key); });
 }
 
 } // namespace
@@ -231,8 +242,12 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
     if (neverOpened(stampOf(m_path)))
         result.failure = moveAside(result.movedAsideTo);
     if (!result.failure.failed()) {
+        const FileStamp beforeStamp = stampOf(m_path);
+        const BoundedRead old = readBoundedFile(m_path, std::max<qint64>(beforeStamp.size, 1));
         store->sync();
-        if (store->status() == QSettings::NoError) {
+        const BoundedRead now = readBoundedFile(m_path, std::max<qint64>(stampOf(m_path).size, 1));
+        const bool whole = now.ok() && !now.cut && holdsEveryKey(now.bytes, *store);
+        if (store->status() == QSettings::NoError && whole) {
             // What is on disk now is what we hold: no parse needed for it.
             m_parsedStamp = stampOf(m_path);
             m_damaged = false;
@@ -240,7 +255,23 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
                 ++m_counts->rewrites;
             return result;
         }
-        result.failure = writeFailure(*store);
+        // Qt's save can rename a short or empty file over the old one when
+        // the write that fails is the one made as it closes (a disk nearly
+        // full). What it holds goes back, and is synced at once, so that
+        // nothing is left for it to write again when it goes; then the old
+        // bytes go back.
+        if (store->status() == QSettings::NoError)
+            result.failure =
+                Failure(translated("%1 could not be written (the disk may be full)").arg(m_path));
+        else
+            result.failure = writeFailure(*store);
+        putBack(*store, before);
+        store->sync();
+        const BoundedRead after =
+            readBoundedFile(m_path, std::max<qint64>(stampOf(m_path).size, 1));
+        if (old.ok() && !old.cut && after.ok() && after.bytes != old.bytes)
+            replaceWholeFile(m_path, old.bytes);
+        return result;
     }
     putBack(*store, before);
     return result;
@@ -290,6 +321,28 @@ QByteArray withoutComment(const QByteArray &text)
 }
 
 } // namespace
+
+QSet<QString> iniKeys(const QByteArray &file)
+{
+    QSet<QString> keys;
+    QString section; // empty for the general section
+    for (const QByteArray &rawLine : file.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            const QByteArray name = line.mid(1, (close < 0 ? line.size() : close) - 1);
+            section = name.compare("general", Qt::CaseInsensitive) == 0
+                          ? QString()
+                          : unescapedIniKey(name) + QLatin1Char('/');
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0 || line.startsWith(';'))
+            continue;
+        keys.insert(section + unescapedIniKey(line.left(equals).trimmed()));
+    }
+    return keys;
+}
 
 std::optional<QString> rawIniValue(const QByteArray &file, const QString &key)
 {

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -132,5 +133,8 @@ FileStamp stampOf(const QString &path);
 // The text of key as it is written on its line in the general section of an
 // INI file, without its surrounding blanks; nothing when no line has the key.
 std::optional<QString> rawIniValue(const QByteArray &file, const QString &key);
+
+// Every key an INI file holds, those of a section as "section/key".
+QSet<QString> iniKeys(const QByteArray &file);
 
 } // namespace purgely

@@ -1,6 +1,7 @@
 #include "core/settings/settingsbacking.h"
 #include "core/settings/settingsstore.h"
 #include "support/fileevents.h"
+#include "support/rerun.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -13,7 +14,10 @@
 #include <optional>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -39,6 +43,8 @@ private slots:
     void ourWriteIsSeenByAnotherCopyAtOnce();
     void failedWriteIsReportedAndNotTakenAsStored_data();
     void failedWriteIsReportedAndNotTakenAsStored();
+    void failedWriteLeavesTheFileWhole_data();
+    void failedWriteLeavesTheFileWhole();
     void unreadableFileIsMovedAsideNotWrittenOver_data();
     void unreadableFileIsMovedAsideNotWrittenOver();
     void eachUnreadableFileIsKept();
@@ -314,6 +320,61 @@ void TestSettingsStore::failedWriteIsReportedAndNotTakenAsStored()
     // The failed value was not written out behind the user's back.
     QCOMPARE(runOtherCopy({"read", "CleanDate"}), QStringLiteral("<absent>"));
     QCOMPARE(m_store.read(keys::CleanDate), QStringLiteral("Unknown"));
+}
+
+void TestSettingsStore::failedWriteLeavesTheFileWhole_data()
+{
+    QTest::addColumn<bool>("nearlyFull");
+    QTest::newRow("file-size limit") << false;
+    // Qt's save reports success when the write that fails is the one made
+    // as the file closes; the file it renamed into place was then empty.
+    QTest::newRow("disk nearly full") << true;
+}
+
+void TestSettingsStore::failedWriteLeavesTheFileWhole()
+{
+    QFETCH(bool, nearlyFull);
+    if (nearlyFull)
+        PURGELY_RERUN_IN_CHILD(purgely::test::inOwnNamespaces());
+    QStringList failures;
+    m_store.setWriteFailureHandler([&failures](const QString &key, const Failure &failure) {
+        failures.append(key + QStringLiteral(": ") + failure.reason());
+    });
+    QVERIFY(QDir().mkpath(kestrolanPath()));
+    if (nearlyFull && ::mount("purgely-test", QFile::encodeName(kestrolanPath()).constData(),
+                              "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no tmpfs can be mounted here");
+    m_store.write(keys::CleanDate, QStringLiteral("before"));
+    QCOMPARE(failures, QStringList());
+    const QByteArray before = storeFileContent();
+    QVERIFY(!before.isEmpty());
+
+    rlimit limit = {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
+    const rlimit unlimited = limit;
+    if (nearlyFull) {
+        // Filled but for a block: the new file is made, its bytes find no room.
+        QFile filler(kestrolanPath() + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        QVERIFY(filler.resize(filler.size() - 4096));
+    } else {
+        std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = rlim_t(before.size() + 8);
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    }
+    m_store.write(keys::SearchCriteria, QString(8000, QLatin1Char('x')));
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &unlimited) == 0);
+
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures[0].contains(QStringLiteral("could not be written")), qPrintable(failures[0]));
+    QCOMPARE(storeFileContent(), before);
+    QCOMPARE(runOtherCopy({"read", "CleanDate"}), QStringLiteral("before"));
+    QCOMPARE(m_store.read(keys::SearchCriteria), keys::SearchCriteria.defaultValue());
+    if (nearlyFull)
+        QVERIFY(::umount(QFile::encodeName(kestrolanPath()).constData()) == 0);
 }
 
 void TestSettingsStore::unreadableFileIsMovedAsideNotWrittenOver_data()
