@@ -360,9 +360,16 @@ FinderWindow::Outcome FinderWindow::addFolderFiles()
     if (files < 1)
         return Outcome::Finished;
     const QByteArray folder = m_folderList->currentFolder();
-    m_foundIn.insert(folder, nativefs::folderId(*m_folderList->listing()));
+    const auto listing = m_folderList->listing();
+    m_foundIn.insert(folder, nativefs::folderId(*listing));
+    QHash<QByteArrayView, quint64> inodes;
+    inodes.reserve(listing->files.size());
+    for (qsizetype i = 0; i < listing->files.size() && i < listing->fileInodes.size(); ++i)
+        inodes.insert(listing->files.at(i), listing->fileInodes.at(i));
     for (int i = 0; i < files; ++i) {
-        if (!m_foundList->addEntry(childPath(folder, m_fileList->entry(i)))) {
+        const QByteArray found = childPath(folder, m_fileList->entry(i));
+        m_foundInodes.insert(found, inodes.value(m_fileList->entry(i)));
+        if (!m_foundList->addEntry(found)) {
             m_context.messages.showMessage(tr("You've filled the list box. Abandoning search..."));
             return Outcome::Abandoned;
         }
@@ -394,9 +401,10 @@ void FinderWindow::deleteSelected()
     const int selected = m_foundList->selectedIndex();
     const auto folder = m_foundIn.constFind(parentPath(file));
     Failure failure;
-    const nativefs::Removal removal = folder == m_foundIn.constEnd()
-                                          ? nativefs::Removal::FolderChanged
-                                          : nativefs::removeFoundFile(file, *folder, &failure);
+    const nativefs::Removal removal =
+        folder == m_foundIn.constEnd()
+            ? nativefs::Removal::FolderChanged
+            : nativefs::removeFoundFile(file, *folder, m_foundInodes.value(file), &failure);
     switch (removal) {
     case nativefs::Removal::Removed:
         break;
@@ -408,6 +416,11 @@ void FinderWindow::deleteSelected()
     case nativefs::Removal::FolderChanged:
         tellFailure(tr("The file \"%1\" was not deleted: a folder on its path was moved or "
                        "replaced since the search.")
+                        .arg(displayPath(file)));
+        return;
+    case nativefs::Removal::FileChanged:
+        tellFailure(tr("The file \"%1\" was not deleted: another file has taken its name since "
+                       "the search.")
                         .arg(displayPath(file)));
         return;
     case nativefs::Removal::Failed:
@@ -428,6 +441,7 @@ void FinderWindow::resetSearch()
 {
     m_foundList->clear();
     m_foundIn.clear();
+    m_foundInodes.clear();
     m_foundCount = 0;
     m_countLabel->setText(QStringLiteral("0"));
     m_searchActive = false;

@@ -120,6 +120,9 @@ private:
     // The identity of each folder that files were found in, by its path, so
     // that Delete removes a file from that folder and no other.
     QHash<QByteArray, FolderId> m_foundIn;
+    // The inode of each file found, by its path, so that Delete removes that
+    // file and not one that took its name since.
+    QHash<QByteArray, quint64> m_foundInodes;
 };
 
 } // namespace purgely

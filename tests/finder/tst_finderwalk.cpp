@@ -354,6 +354,11 @@ void TestFinderWalk::deleteChecksWhatItRemoves_data()
         << "The file \"%1\" was not deleted: a folder on its path was moved or replaced since "
            "the search."
         << true;
+    // Another file moved to the found one's name: it is not the file found.
+    QTest::newRow("file replaced")
+        << "file replaced"
+        << "The file \"%1\" was not deleted: another file has taken its name since the search."
+        << true;
 }
 
 void TestFinderWalk::deleteChecksWhatItRemoves()
@@ -379,6 +384,9 @@ void TestFinderWalk::deleteChecksWhatItRemoves()
         QVERIFY(::rename(folder.constData(), (folder + ".old").constData()) == 0);
         QVERIFY(makeLink(outside, folder));
     }
+    if (change == QStringLiteral("file replaced"))
+        QVERIFY(makeTree(outside, {"new.tmp"}) &&
+                ::rename((outside + "/new.tmp").constData(), file.constData()) == 0);
 
     finder.select(file);
     QTest::mouseClick(finder.deleteButton, Qt::LeftButton);
@@ -394,6 +402,8 @@ void TestFinderWalk::deleteChecksWhatItRemoves()
     QVERIFY(exists(m_root + "/b.tmp"));
     if (change == QStringLiteral("folder swapped for a link"))
         QVERIFY(exists(folder + ".old/x.tmp"));
+    if (change == QStringLiteral("file replaced"))
+        QVERIFY(exists(file));
     const QList<QByteArray> left = entryStays ? QList<QByteArray>{m_root + "/b.tmp", file}
                                               : QList<QByteArray>{m_root + "/b.tmp"};
     QCOMPARE(finder.foundPaths(), left);

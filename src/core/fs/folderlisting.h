@@ -56,6 +56,7 @@ struct FolderListing
     quint64 mountId = 0;          // where the system tells it; else 0 throughout
     QList<QByteArray> subfolders; // in compareNames() order
     QList<QByteArray> files;      // in the order read
+    QList<quint64> fileInodes;    // each file's inode, in the same order; 0 where unknown
 };
 
 // The operating system's side of folders and files.
@@ -126,15 +127,18 @@ enum class Removal
     Removed,
     Gone,          // no file of that name any more
     FolderChanged, // a folder on the way is a link now, or another folder
+    FileChanged,   // another file has the name now
     Failed         // anything else, with the reason
 };
 
 // Removes exactly the file found under that path in the folder of that
 // identity: the path is opened one folder at a time without following a
-// link, the last folder must still be that folder, and only then is the name
+// link, the last folder must still be that folder, the name must still stand
+// for the file of that inode (0: not known), and only then is the name
 // removed from it. Never a folder, never another name, never a file
 // elsewhere.
-Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure *failure);
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, quint64 fileInode,
+                        Failure *failure);
 
 // The program's working folder. Empty, with the reason, when it cannot be
 // named (it was removed); *formerPath then holds the name it had, when known.

@@ -93,8 +93,8 @@ bool isHidden(const char *name)
     return name[0] == '.';
 }
 
-// Calls visit(name, type) for every entry of an open folder, with the type
-// the folder itself records (DT_UNKNOWN where it records none). False, with
+// Calls visit(name, type, inode) for every entry of an open folder, with the
+// type and inode the folder itself records (DT_UNKNOWN where it records none). False, with
 // errno set, when the folder cannot be read to its end.
 template <class Visit> bool forEachEntry(int folder, Visit visit)
 {
@@ -110,7 +110,7 @@ template <class Visit> bool forEachEntry(int folder, Visit visit)
             return true;
         for (ssize_t offset = 0; offset < filled;) {
             const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
-            visit(entry->d_name, entry->d_type);
+            visit(entry->d_name, entry->d_type, quint64(entry->d_ino));
             offset += entry->d_reclen;
         }
     }
@@ -124,7 +124,7 @@ template <class Visit> bool forEachEntry(int folder, Visit visit)
     }
     errno = 0;
     while (const dirent *entry = ::readdir(entries)) {
-        visit(entry->d_name, entry->d_type);
+        visit(entry->d_name, entry->d_type, quint64(entry->d_ino));
         errno = 0;
     }
     const int readError = errno;
@@ -142,20 +142,22 @@ bool readOpenFolder(int folder, FolderListing *listing, Failure *failure)
         return fail(failure, errno);
     listing->stamp = own.stamp;
     listing->mountId = own.place.mountId;
-    const bool read = forEachEntry(folder, [&](const char *name, unsigned char type) {
-        if (isHidden(name))
-            return;
-        switch (classifyEntry(folder, name, type, own.place)) {
-        case EntryKind::Subfolder:
-            listing->subfolders.append(QByteArray(name));
-            break;
-        case EntryKind::File:
-            listing->files.append(QByteArray(name));
-            break;
-        case EntryKind::Other:
-            break;
-        }
-    });
+    const bool read =
+        forEachEntry(folder, [&](const char *name, unsigned char type, quint64 inode) {
+            if (isHidden(name))
+                return;
+            switch (classifyEntry(folder, name, type, own.place)) {
+            case EntryKind::Subfolder:
+                listing->subfolders.append(QByteArray(name));
+                break;
+            case EntryKind::File:
+                listing->files.append(QByteArray(name));
+                listing->fileInodes.append(inode);
+                break;
+            case EntryKind::Other:
+                break;
+            }
+        });
     if (!read)
         return fail(failure, errno);
     std::sort(listing->subfolders.begin(), listing->subfolders.end(),
@@ -333,7 +335,8 @@ QByteArray fileSystemRoot(const QByteArray &path)
 // Through the one code in Purgely that removes files, the clean-up scripts'
 // helper's: the folder opened from / without following a link, then the name
 // removed from that open folder.
-Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure *failure)
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, quint64 fileInode,
+                        Failure *failure)
 {
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray fileName = path.mid(slash + 1);
@@ -354,16 +357,23 @@ Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure 
     if (!sweep::readStatus(opened.get(), "", &status) || status.id.device != folder.device ||
         status.id.inode != folder.inode)
         return Removal::FolderChanged;
-    switch (sweep::removeFile(opened.get(), fileName.constData(), nullptr)) {
+    const sweep::Identity found{folder.device, fileInode};
+    switch (sweep::removeFile(opened.get(), fileName.constData(), fileInode ? &found : nullptr)) {
     case sweep::Removal::Removed:
         return Removal::Removed;
     case sweep::Removal::Gone:
         fail(failure, ENOENT);
         return Removal::Gone;
-    case sweep::Removal::Changed:
-        // A folder has that name now, which Delete never removes.
-        fail(failure, EISDIR);
-        return Removal::Failed;
+    case sweep::Removal::Changed: {
+        // A folder has that name now, which Delete never removes, or
+        // another file, which it was not asked to.
+        sweep::Status now;
+        if (sweep::readStatus(opened.get(), fileName.constData(), &now) && S_ISDIR(now.mode)) {
+            fail(failure, EISDIR);
+            return Removal::Failed;
+        }
+        return Removal::FileChanged;
+    }
     case sweep::Removal::Failed:
         break;
     }

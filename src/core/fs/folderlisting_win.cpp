@@ -99,6 +99,7 @@ bool readFolder(const QByteArray &path, FolderListing *listing, Failure *failure
                 listing->subfolders.append(name);
         } else if (entry.isFile()) {
             listing->files.append(name);
+            listing->fileInodes.append(0);
         }
     }
     std::sort(listing->subfolders.begin(), listing->subfolders.end(),
@@ -111,8 +112,10 @@ QByteArray fileSystemRoot(const QByteArray &path)
     return QFile::encodeName(QStorageInfo(text(path)).rootPath());
 }
 
-Removal removeFoundFile(const QByteArray &path, const FolderId &folder, Failure *failure)
+Removal removeFoundFile(const QByteArray &path, const FolderId &folder, quint64 fileInode,
+                        Failure *failure)
 {
+    Q_UNUSED(fileInode); // Windows names no inode here: the folder is checked alone
     QFile file(text(path));
     const QFileInfo info(file);
     if (!info.exists()) {

@@ -337,7 +337,7 @@ void TestFolderListing::removesExactlyTheNamedFile()
     QVERIFY(makeTree(root, {latin1, utf8, replaced}));
 
     Failure failure;
-    QCOMPARE(nativefs::removeFoundFile(root + '/' + latin1, idOf(root), &failure),
+    QCOMPARE(nativefs::removeFoundFile(root + '/' + latin1, idOf(root), 0, &failure),
              nativefs::Removal::Removed);
     QVERIFY(!exists(root + '/' + latin1));
     QVERIFY(exists(root + '/' + utf8));
@@ -354,6 +354,9 @@ void TestFolderListing::removeChecksTheFolder_data()
                           << "No such file or directory";
     QTest::newRow("now a folder") << QByteArray("file now a folder")
                                   << int(nativefs::Removal::Failed) << "Is a directory";
+    // Another file moved to the name since the search: its inode tells.
+    QTest::newRow("file replaced")
+        << QByteArray("file replaced") << int(nativefs::Removal::FileChanged) << "";
     QTest::newRow("folder gone") << QByteArray("folder gone") << int(nativefs::Removal::Gone)
                                  << "No such file or directory";
     // The folders above the file, not only its name, may have been swapped.
@@ -380,7 +383,11 @@ void TestFolderListing::removeChecksTheFolder()
     const QByteArray folder = root + "/top/sub";
     const QByteArray file = folder + "/x.tmp";
     const FolderId found = idOf(folder);
+    struct stat foundFile = {};
+    QVERIFY(::stat(file.constData(), &foundFile) == 0);
 
+    if (change == "file replaced")
+        QVERIFY(::rename((outside + "/x.tmp").constData(), file.constData()) == 0);
     if (change == "file gone" || change == "file now a folder")
         QVERIFY(::unlink(file.constData()) == 0);
     if (change == "file now a folder")
@@ -400,11 +407,15 @@ void TestFolderListing::removeChecksTheFolder()
     }
 
     Failure failure;
-    QCOMPARE(int(nativefs::removeFoundFile(file, found, &failure)), removal);
+    QCOMPARE(int(nativefs::removeFoundFile(file, found, quint64(foundFile.st_ino), &failure)),
+             removal);
     if (!reason.isEmpty())
         QCOMPARE(failure.reason(), reason);
     // Nothing elsewhere went, whatever stands at the path now.
-    QVERIFY(exists(outside + "/x.tmp"));
+    if (change == "file replaced")
+        QVERIFY(exists(file));
+    else
+        QVERIFY(exists(outside + "/x.tmp"));
     QVERIFY(exists(outside + "/sub/x.tmp"));
     if (change == "folder now another")
         QVERIFY(exists(file));
