@@ -70,7 +70,9 @@ sys_setup() {
   mkdir -p "$SYS_TMP/config" "$SYS_TMP/run"
 
   # Xvfb picks a free display itself and writes its number once it listens.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SYS_TMP/display" \
+  # Without -noreset it resets whenever its last client leaves, and refuses
+  # connections meanwhile: a program started just then could not connect.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$SYS_TMP/display" \
     >"$SYS_TMP/xvfb.log" 2>&1 &
   SYS_XVFB_PID=$!
   sys_poll 10000 test -s "$SYS_TMP/display" ||
