@@ -38,7 +38,7 @@ trap cleanup EXIT
 
 if command -v Xvfb >/dev/null; then
   display=:$((RANDOM % 400 + 500))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 50); do
     [ -e "/tmp/.X11-unix/X${display#:}" ] && break

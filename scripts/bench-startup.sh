@@ -21,7 +21,7 @@ trap cleanup EXIT
 
 # A display of our own, and settings of our own with the splash off.
 display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 200); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
