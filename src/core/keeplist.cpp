@@ -1,5 +1,6 @@
 #include "core/keeplist.h"
 
+#include "core/fs/boundedfile.h"
 #include "core/fs/nativepath.h"
 #include "core/fs/wholefile.h"
 #include "core/settings/settingsbacking.h"
@@ -134,16 +135,23 @@ Failure KeepList::release(const QList<QByteArray> &paths)
 
 bool KeepList::readAll(QByteArray &bytes, Failure *failure) const
 {
-    QFile file(m_fileName);
-    if (!file.exists())
+    const QFileInfo info(m_fileName);
+    if (!info.exists() && !info.isSymLink())
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file, and never waiting for a writer: a pipe or a device
+    // at the list's path would hold the window or fill the memory.
+    const BoundedRead read = readBoundedFile(m_fileName, kLongestList);
+    const auto refuse = [&](const QString &reason) {
         if (failure)
             *failure = Failure(tr("The keep list %1 cannot be read: %2")
-                                   .arg(QDir::toNativeSeparators(m_fileName), file.errorString()));
+                                   .arg(QDir::toNativeSeparators(m_fileName), reason));
         return false;
-    }
-    bytes = file.readAll();
+    };
+    if (!read.ok())
+        return refuse(read.failure.reason());
+    if (read.cut)
+        return refuse(tr("it is longer than %1 MB").arg(kLongestList / (1024 * 1024)));
+    bytes = read.bytes;
     return true;
 }
 

@@ -51,6 +51,9 @@ private:
     // The file's bytes now; a missing file is empty. False when it exists
     // but cannot be read, so that it is never written over blind.
     bool readAll(QByteArray &bytes, Failure *failure) const;
+
+    // Far past any list a person keeps (a million long paths).
+    static constexpr qint64 kLongestList = 512LL * 1024 * 1024;
     Failure writeAll(const QByteArray &bytes) const;
 
     QString m_fileName;

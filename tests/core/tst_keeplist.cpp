@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace purgely;
 
@@ -42,6 +43,7 @@ private slots:
     void changesLeaveOtherLinesAlone();
     void refusesWhatCannotStandOnALine_data();
     void refusesWhatCannotStandOnALine();
+    void unreadableListIsNeverWrittenOver_data();
     void unreadableListIsNeverWrittenOver();
     void failedWriteLeavesTheListWhole_data();
     void failedWriteLeavesTheListWhole();
@@ -155,16 +157,39 @@ void TestKeepList::refusesWhatCannotStandOnALine()
     QVERIFY(!QFile::exists(m_file));
 }
 
+void TestKeepList::unreadableListIsNeverWrittenOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A folder where the file should be cannot be read, even by root.
+    QTest::newRow("a folder") << "folder";
+    // Opening a pipe would wait for a writer, and the window with it.
+    QTest::newRow("a pipe") << "pipe";
+    // A device that never ends would fill the memory.
+    QTest::newRow("a link to a device") << "device";
+}
+
 void TestKeepList::unreadableListIsNeverWrittenOver()
 {
-    // A folder where the file should be cannot be read, even by root.
-    QVERIFY(QDir().mkpath(m_file));
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+    const QByteArray name = QFile::encodeName(m_file);
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(m_file));
+    else if (kind == QLatin1String("pipe"))
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_file));
     KeepList list(m_file);
     const QString failure = list.keep("/home/u/x").reason();
     QVERIFY2(failure.contains(QStringLiteral("cannot be read")), qPrintable(failure));
     QVERIFY(list.paths().isEmpty());
-    QVERIFY(QFileInfo(m_file).isDir());
-    QVERIFY(QDir().rmdir(m_file));
+    // Left as it was.
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QFileInfo(m_file).isDir() && QDir().rmdir(m_file));
+    else if (kind == QLatin1String("pipe"))
+        QVERIFY(QFileInfo(m_file).isFile() == false && QFile::remove(m_file));
+    else
+        QVERIFY(QFileInfo(m_file).isSymLink() && QFile::remove(m_file));
 }
 
 void TestKeepList::failedWriteLeavesTheListWhole_data()

@@ -19,7 +19,7 @@ purge_start "$@"
 
 # Name what to clean with these two safe steps, one line each, and remove the
 # leading '#'. Both keep the folder you name, remove only what is yours, never
-# follow a link, stay on the folder's own file system, and show under
+# follow a link, never enter a disk mounted inside it, and show under
 # --preview what they would remove. A folder must lie below your home folder
 # or an XDG base folder (such as ~/.cache) through real folders of yours, not
 # links, and may not be your home folder itself. Paths on the keep list stay.
