@@ -64,10 +64,24 @@ void TestStopRequests::stopSignalClosesAsTheMainWindowDoes()
     QCOMPARE(::raise(signal), 0);
     QCoreApplication::processEvents();
     QCOMPARE(app.windows.loadedWindows(), open);
+    struct sigaction waiting
+    {
+    };
+    QCOMPARE(::sigaction(signal, nullptr, &waiting), 0);
+    QVERIFY(waiting.sa_handler != SIG_DFL);
     stops.listen();
 
     QTRY_VERIFY(app.windows.hasEnded());
     QCOMPARE(ended.size(), 1);
+    // Taken, the request gives every stop signal back its default action, so
+    // that a second one ends the program even if closing hangs.
+    for (const int stopSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now
+        {
+        };
+        QCOMPARE(::sigaction(stopSignal, nullptr, &now), 0);
+        QVERIFY2(now.sa_handler == SIG_DFL, qPrintable(QString::number(stopSignal)));
+    }
     QVERIFY(app.windows.loadedWindows().isEmpty());
     QVERIFY(app.messages.shown.isEmpty());
     if (atTheGate) {

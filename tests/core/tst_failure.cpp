@@ -49,6 +49,13 @@ void TestFailure::isNeverSilent()
     const Failure unsaid{QString()};
     QVERIFY(unsaid.failed());
     QVERIFY(!unsaid.reason().isEmpty());
+    // Nor does one that is empty without being null, as text cut to nothing.
+    QString cut = QStringLiteral("cut");
+    cut.truncate(0);
+    QVERIFY(cut.isEmpty() && !cut.isNull());
+    const Failure emptied{cut};
+    QVERIFY(emptied.failed());
+    QCOMPARE(emptied.reason(), unsaid.reason());
 }
 
 void TestFailure::systemReasons_data()

@@ -306,27 +306,51 @@ void TestFinderWalk::walkWhileTheTreeChanges()
 void TestFinderWalk::otherFileSystemIsNotSearched_data()
 {
     QTest::addColumn<bool>("bind");
-    QTest::newRow("another file system") << false;
-    // The same disk again under another name: the device number is the same.
-    QTest::newRow("bind mount of the same disk") << true;
+    QTest::addColumn<bool>("duringSearch"); // else before the search starts
+    QTest::newRow("another file system") << false << false;
+    // A folder of the same disk under another name: the device number is
+    // the same.
+    QTest::newRow("bind mount of the same disk") << true << false;
+    // Mounted after the start folder was read, in the turn of a folder the
+    // walk takes before the mount point: the folder it listed is no longer
+    // the one its name leads to.
+    QTest::newRow("another file system, mounted during the search") << false << true;
+    QTest::newRow("bind mount, made during the search") << true << true;
 }
 
 void TestFinderWalk::otherFileSystemIsNotSearched()
 {
     QFETCH(bool, bind);
+    QFETCH(bool, duringSearch);
     PURGELY_RERUN_IN_CHILD(inOwnNamespaces());
     QVERIFY(makeTree(m_root, {"mnt/", "plain/", "plain/p.tmp"}));
+    // Outside the searched tree, so that only the mount could bring it in.
+    const QTemporaryDir outside;
+    QVERIFY(makeTree(pathOf(outside), {"o.tmp"}));
     const QByteArray mountPoint = m_root + "/mnt";
-    const int mounted = bind ? ::mount((m_root + "/plain").constData(), mountPoint.constData(),
-                                       nullptr, MS_BIND, nullptr)
-                             : ::mount("purgely-test", mountPoint.constData(), "tmpfs", 0, nullptr);
-    if (mounted != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount: %1").arg(qt_error_string(errno))));
-    if (!bind)
-        QVERIFY(makeTree(mountPoint, {"m.tmp", "sub/", "sub/s.tmp"}));
+    int mounted = -1;
+    int mountError = 0;
+    const auto mountIt = [&] {
+        mounted = bind ? ::mount(pathOf(outside).constData(), mountPoint.constData(), nullptr,
+                                 MS_BIND, nullptr)
+                       : ::mount("purgely-test", mountPoint.constData(), "tmpfs", 0, nullptr);
+        mountError = errno;
+        if (mounted == 0 && !bind)
+            QVERIFY(makeTree(mountPoint, {"m.tmp", "sub/", "sub/s.tmp"}));
+    };
+    if (!duringSearch) {
+        mountIt();
+        if (mounted != 0)
+            QSKIP(qPrintable(QStringLiteral("cannot mount: %1").arg(qt_error_string(mountError))));
+    }
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
+    // The walk takes the last subfolder first: "plain", then "mnt".
+    if (duringSearch)
+        finder.atTurnIn(m_root + "/plain", mountIt);
     finder.clickSearch();
+    if (duringSearch && mounted != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount: %1").arg(qt_error_string(mountError))));
     const QList<QByteArray> found = finder.foundPaths();
     QVERIFY(::umount(mountPoint.constData()) == 0);
     QCOMPARE(found, QList<QByteArray>{m_root + "/plain/p.tmp"});

@@ -318,16 +318,20 @@ void TestFinderWindow::searchClickDuringASearchIsIgnored()
 
 void TestFinderWindow::closingDuringASearch_data()
 {
-    QTest::addColumn<bool>("byMainWindow");
+    QTest::addColumn<QString>("how");
     // The close box cancels; the window goes once the search has returned.
-    QTest::newRow("close box") << false;
+    QTest::newRow("close box") << "box";
     // The main window's close cascade unloads the finder inside the turn.
-    QTest::newRow("main window closed") << true;
+    QTest::newRow("main window closed") << "main";
+    // ... and the turn goes on to hand the window its deferred delete, which
+    // waits until the search has left it.
+    QTest::newRow("main window closed, delete due in the turn") << "main, delete";
 }
 
 void TestFinderWindow::closingDuringASearch()
 {
-    QFETCH(bool, byMainWindow);
+    QFETCH(QString, how);
+    const bool byMainWindow = how.startsWith(QLatin1String("main"));
     QVERIFY(makeTree(m_root, {"a/", "a/a.tmp", "b/", "b/b.tmp"}));
     FinderDriver finder;
     auto *main = qobject_cast<MainWindow *>(
@@ -341,14 +345,33 @@ void TestFinderWindow::closingDuringASearch()
             main->close();
         else
             window->close();
+        if (how.endsWith(QLatin1String("delete")))
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
     finder.clickSearch();
 
     QCOMPARE(finder.visits, QList<QByteArray>{m_root + "/b"}); // stopped in b's turn
     QVERIFY(!finder.isLoaded());
     QCOMPARE(finder.app.stored(QStringLiteral("SearchCriteria")), QStringLiteral("*.tmp;typed"));
+    if (byMainWindow) {
+        // The cascade ended the program: the search that returned afterwards
+        // neither loads the main window again to date it nor stores a date.
+        QCOMPARE(finder.app.windows.loadedWindows(), QStringList());
+        QCOMPARE(finder.app.stored(QStringLiteral("CleanDate")), QStringLiteral("<absent>"));
+    } else {
+        // A cancelled search is dated like any other.
+        QVERIFY(finder.app.windows.isLoaded(QString::fromLatin1(MainWindow::Name)));
+        QVERIFY(kFinderDate.match(finder.app.stored(QStringLiteral("CleanDate"))).hasMatch());
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt drops a second deleteLater() once one has been posted for an object,
+    // even if the first was intercepted: the window the search put off
+    // deleting is never deleted.
+    if (how.endsWith(QLatin1String("delete")))
+        QEXPECT_FAIL("", "the window put off until the search returned is leaked", Continue);
     QVERIFY(!window); // destroyed, but only after the search left it
+    if (byMainWindow)
+        QTRY_VERIFY(finder.app.windows.hasEnded());
 }
 
 void TestFinderWindow::deletesExactlyTheFoundFile()

@@ -140,6 +140,9 @@ void TestPasswordDialog::equalEntriesStoreHash_data()
     // Spaces are part of the password, not trimmed.
     QTest::newRow("spaces kept") << " a b "
                                  << " a b ";
+    // Blank is not empty: a password of spaces is a password like any other.
+    QTest::newRow("only spaces") << "   "
+                                 << "   ";
     QTest::newRow("non-ASCII") << QStringLiteral("Gr\u00fc\u00dfe")
                                << QStringLiteral("Gr\u00fc\u00dfe");
     // Both boxes take nine characters; the tenth is never typed in.

@@ -55,10 +55,13 @@ class TestPreviewModel : public QObject
 
 private slots:
     void parserReadsPiecesOfAnySize();
+    void parserSkipsMalformedRecords_data();
+    void parserSkipsMalformedRecords();
     void pathOrderPutsAFolderBeforeWhatIsBelowIt_data();
     void pathOrderPutsAFolderBeforeWhatIsBelowIt();
     void batchesMergeAndTheCurrentRowFollows();
     void keepingFoldersAndWhatIsBelowThem();
+    void keepingAFolderKeepsEveryDepthBelowIt();
 };
 
 void TestPreviewModel::parserReadsPiecesOfAnySize()
@@ -81,6 +84,38 @@ void TestPreviewModel::parserReadsPiecesOfAnySize()
     QCOMPARE(pieces.size(), whole.size());
     for (std::size_t i = 0; i < pieces.size(); ++i)
         QCOMPARE(pieces[i].path, whole[i].path);
+}
+
+void TestPreviewModel::parserSkipsMalformedRecords_data()
+{
+    QTest::addColumn<QByteArray>("bad");
+
+    QTest::newRow("empty path") << record("remove", 5, "");
+    QTest::newRow("empty kept path") << record("keep", 5, "");
+    QTest::newRow("unknown state") << record("delete", 5, "/a/x");
+    const auto withSize = [](const QByteArray &size) {
+        return QByteArray("remove") + '\0' + size + '\0' + "/a/x" + '\0';
+    };
+    QTest::newRow("signed size") << withSize("+5");
+    QTest::newRow("blank in size") << withSize(" 5");
+    QTest::newRow("no size") << withSize("");
+}
+
+// A bad record is counted and left out; the records around it are read.
+void TestPreviewModel::parserSkipsMalformedRecords()
+{
+    QFETCH(QByteArray, bad);
+
+    PreviewParser parser;
+    std::vector<PreviewEntry> out;
+    parser.feed(record("remove", 1, "/a/before") + bad + record("keep", 2, "/a/after"), out);
+    QCOMPARE(parser.malformed(), 1);
+    QVERIFY(parser.endsCleanly());
+    QCOMPARE(out.size(), std::size_t(2));
+    QCOMPARE(out[0].path, QByteArray("/a/before"));
+    QCOMPARE(out[1].path, QByteArray("/a/after"));
+    QVERIFY(out[1].kept);
+    QCOMPARE(out[1].size, 2);
 }
 
 void TestPreviewModel::pathOrderPutsAFolderBeforeWhatIsBelowIt_data()
@@ -145,6 +180,9 @@ void TestPreviewModel::keepingFoldersAndWhatIsBelowThem()
     QCOMPARE(ticks(model), QStringLiteral("~~-xx"));
     QCOMPARE(model.totals().removed, 2);
     QCOMPARE(model.totals().removedBytes, 60);
+    // Only the file counts as kept: the folders it holds up are not.
+    QCOMPARE(model.totals().kept, 1);
+    QCOMPARE(model.totals().keptBytes, 10);
     // Keeping the folder keeps all below it; those follow the folder.
     QVERIFY(untick(0, Qt::Unchecked));
     QCOMPARE(ticks(model), QStringLiteral("-[-]-[-]x"));
@@ -158,6 +196,28 @@ void TestPreviewModel::keepingFoldersAndWhatIsBelowThem()
     QCOMPARE(ticks(model), QStringLiteral("xxxxx"));
     QVERIFY(keepList.paths().isEmpty());
     QCOMPARE(model.totals().removedBytes, 70);
+}
+
+// Nothing below the kept folder was kept on its own: each level down is
+// kept because the one above it is.
+void TestPreviewModel::keepingAFolderKeepsEveryDepthBelowIt()
+{
+    QTemporaryDir folder;
+    KeepList keepList(folder.filePath(QStringLiteral("keep")));
+    PreviewModel model(keepList);
+    model.add(parse(record("remove", 1, "/c") + record("remove", 2, "/c/d") +
+                    record("remove", 4, "/c/d/e") + record("remove", 8, "/c/d/e/f") +
+                    record("remove", 16, "/c-x")));
+    model.publish();
+
+    QVERIFY(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(ticks(model), QStringLiteral("-[-][-][-]x"));
+    for (int row = 0; row < 4; ++row)
+        QVERIFY(!model.willRemove(row));
+    QCOMPARE(model.totals().kept, 4);
+    QCOMPARE(model.totals().keptBytes, 15);
+    QCOMPARE(model.totals().removed, 1);
+    QCOMPARE(keepList.paths(), QList<QByteArray>{"/c"});
 }
 
 PURGELY_TEST_MAIN(TestPreviewModel)

@@ -153,6 +153,17 @@ void TestRtfReader::text_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("paragraphs") << rtfDocument(R"(one\par two\par)") << "one\ntwo\n";
+    // Eight empty paragraphs in a row are shown, the ninth and later are not;
+    // text starts the count again.
+    const QByteArray empties = QByteArray(R"(\par)").repeated(8);
+    const QString lines = QString(u'\n').repeated(9);
+    QTest::newRow("eight empty paragraphs")
+        << rtfDocument("a\\par" + empties + " b") << 'a' + lines + 'b';
+    QTest::newRow("nine empty paragraphs")
+        << rtfDocument("a\\par" + empties + "\\par b") << 'a' + lines + 'b';
+    QTest::newRow("seven, then nine after text")
+        << rtfDocument("a\\par" + empties.mid(4) + " b\\par" + empties + "\\par c")
+        << 'a' + lines.mid(1) + 'b' + lines + 'c';
     QTest::newRow("line ends in the source mean nothing")
         << rtfDocument("o\r\nne\ntwo\\\nthree") << "onetwo\nthree";
     QTest::newRow("line break, tab and the named characters")

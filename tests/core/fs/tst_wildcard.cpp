@@ -22,6 +22,24 @@ void TestWildcard::matches_data()
     QTest::newRow("extension") << standard << QByteArray("setup.old") << true;
     QTest::newRow("without regard to case") << standard << QByteArray("SETUP.OLD") << true;
     QTest::newRow("whole name") << standard << QByteArray("MSCreate.Dir") << true;
+    // The first and last capitals, through a suffix, a whole name and a
+    // pattern with a wildcard, whichever side the capitals are on.
+    QTest::newRow("capital first and last letters") << "*.zip" << QByteArray("ARCHIVE.ZIP") << true;
+    const QByteArray small("abcdefghijklmnopqrstuvwxyz");
+    const QByteArray capitals("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QTest::newRow("every capital, whole name") << QString::fromLatin1(small) << capitals << true;
+    QTest::newRow("every small letter, whole name")
+        << QString::fromLatin1(capitals) << small << true;
+    QTest::newRow("every capital, suffix") << "*" + QString::fromLatin1(small) << capitals << true;
+    QTest::newRow("every capital, wildcard")
+        << QString::fromLatin1(small) + "*" << capitals << true;
+    QTest::newRow("every small letter, wildcard")
+        << QString::fromLatin1(capitals) + "*" << small << true;
+    // The characters just outside A to Z are no letters and have no case.
+    QTest::newRow("` is not @") << "*.`" << QByteArray("x.@") << false;
+    QTest::newRow("{ is not [") << "*.{" << QByteArray("x.[") << false;
+    QTest::newRow("@ is not `, wildcard") << "x.@*" << QByteArray("x.`") << false;
+    QTest::newRow("[ is not {, wildcard") << "x.[*" << QByteArray("x.{") << false;
     QTest::newRow("dashes") << standard << QByteArray("x.---") << true;
     QTest::newRow("star matches nothing too") << standard << QByteArray(".tmp") << true;
     QTest::newRow("longer extension") << standard << QByteArray("x.tmpl") << false;
