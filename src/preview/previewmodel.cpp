@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace purgely {
 
@@ -149,13 +150,20 @@ void PreviewModel::settleFates()
     }
     while (!above.empty())
         leave();
+    // A script's sizes are its own: two of the largest must not wrap round
+    // to a negative total, so the sums stop at the largest there is.
+    const auto add = [](qint64 &total, qint64 size) {
+        total = size > std::numeric_limits<qint64>::max() - total
+                    ? std::numeric_limits<qint64>::max()
+                    : total + size;
+    };
     for (const Row &row : m_rows) {
         if (row.fate == Fate::Removed) {
             ++m_totals.removed;
-            m_totals.removedBytes += row.entry.size;
+            add(m_totals.removedBytes, row.entry.size);
         } else if (row.fate != Fate::Held) {
             ++m_totals.kept;
-            m_totals.keptBytes += row.entry.size;
+            add(m_totals.keptBytes, row.entry.size);
         }
     }
 }

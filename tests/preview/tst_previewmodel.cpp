@@ -7,6 +7,8 @@
 #include <QPersistentModelIndex>
 #include <QTemporaryDir>
 
+#include <limits>
+
 using namespace purgely;
 
 namespace {
@@ -62,6 +64,7 @@ private slots:
     void batchesMergeAndTheCurrentRowFollows();
     void keepingFoldersAndWhatIsBelowThem();
     void keepingAFolderKeepsEveryDepthBelowIt();
+    void totalsNeverWrap();
 };
 
 void TestPreviewModel::parserReadsPiecesOfAnySize()
@@ -218,6 +221,23 @@ void TestPreviewModel::keepingAFolderKeepsEveryDepthBelowIt()
     QCOMPARE(model.totals().keptBytes, 15);
     QCOMPARE(model.totals().removed, 1);
     QCOMPARE(keepList.paths(), QList<QByteArray>{"/c"});
+}
+
+// Sizes are the script's word: the largest a record can hold, twice, gives
+// the largest total, never a negative one.
+void TestPreviewModel::totalsNeverWrap()
+{
+    QTemporaryDir folder;
+    KeepList keepList(folder.filePath(QStringLiteral("keep")));
+    PreviewModel model(keepList);
+    const qint64 largest = std::numeric_limits<qint64>::max();
+    model.add(parse(record("remove", largest, "/a") + record("remove", largest, "/b") +
+                    record("keep", largest, "/c") + record("keep", largest, "/d")));
+    model.publish();
+    QCOMPARE(model.totals().removed, 2);
+    QCOMPARE(model.totals().removedBytes, largest);
+    QCOMPARE(model.totals().kept, 2);
+    QCOMPARE(model.totals().keptBytes, largest);
 }
 
 PURGELY_TEST_MAIN(TestPreviewModel)
