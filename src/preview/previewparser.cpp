@@ -9,11 +9,22 @@ void PreviewParser::feed(QByteArrayView bytes, std::vector<PreviewEntry> &out)
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype end = bytes.indexOf('\0', start);
+        const QByteArrayView piece = bytes.sliced(start, (end < 0 ? bytes.size() : end) - start);
+        if (m_overlong || m_partial.size() + piece.size() > kLongestField) {
+            // Dropped as it comes; at its end the record counts as malformed.
+            m_overlong = true;
+            m_partial.clear();
+            if (end < 0)
+                return;
+            m_overlong = false;
+            endField(QByteArrayView(), out);
+            start = end + 1;
+            continue;
+        }
         if (end < 0) {
-            m_partial.append(bytes.sliced(start));
+            m_partial.append(piece);
             return;
         }
-        const QByteArrayView piece = bytes.sliced(start, end - start);
         if (m_partial.isEmpty()) {
             endField(piece, out);
         } else {

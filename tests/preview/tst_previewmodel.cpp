@@ -69,6 +69,20 @@ private slots:
 
 void TestPreviewModel::parserReadsPiecesOfAnySize()
 {
+    // A path of the longest length a field may have is read whole, also
+    // when it comes in pieces.
+    const QByteArray longest = '/' + QByteArray(PreviewParser::kLongestField - 1, 'a');
+    PreviewParser bounded;
+    std::vector<PreviewEntry> read;
+    const QByteArray longRecord = record("remove", 1, longest);
+    for (qsizetype at = 0; at < longRecord.size(); at += 4096)
+        bounded.feed(QByteArrayView(longRecord)
+                         .sliced(at, std::min<qsizetype>(4096, longRecord.size() - at)),
+                     read);
+    QCOMPARE(bounded.malformed(), 0);
+    QCOMPARE(read.size(), std::size_t(1));
+    QCOMPARE(read[0].path, longest);
+
     const QByteArray bytes = record("remove", 12, "/a/b") + record("keep", 0, "/a/new\nline") +
                              record("remove", 3, "/a/\xff\xfe");
     const std::vector<PreviewEntry> whole = parse(bytes);
@@ -102,6 +116,12 @@ void TestPreviewModel::parserSkipsMalformedRecords_data()
     QTest::newRow("signed size") << withSize("+5");
     QTest::newRow("blank in size") << withSize(" 5");
     QTest::newRow("no size") << withSize("");
+    // No path a system allows is so long: output without a record's end
+    // must not fill the memory.
+    QTest::newRow("path past the bound")
+        << record("remove", 5, '/' + QByteArray(PreviewParser::kLongestField, 'a'));
+    QTest::newRow("state past the bound")
+        << QByteArray(PreviewParser::kLongestField + 1, 'r') + '\0' + "5" + '\0' + "/a/x" + '\0';
 }
 
 // A bad record is counted and left out; the records around it are read.
