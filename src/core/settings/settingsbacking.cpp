@@ -147,6 +147,12 @@ bool SettingsBacking::isDamaged() const
         // line shows in the status once its section is parsed.
         store->allKeys();
         m_damaged = store->status() == QSettings::FormatError;
+        if (*m_damaged && dropByteOrderMark()) {
+            m_parsed.reset();
+            store = current();
+            store->allKeys();
+            m_damaged = store->status() == QSettings::FormatError;
+        }
     }
     return *m_damaged;
 }
@@ -170,6 +176,17 @@ std::optional<QString> SettingsBacking::value(const QString &key) const
         return stored.toStringList().join(QStringLiteral(", "));
     }
     return stored.toString();
+}
+
+bool SettingsBacking::dropByteOrderMark() const
+{
+    // An editor may start the file with UTF-8's byte-order mark, which Qt
+    // takes for a damaged line: the mark goes, the rest stays byte-equal.
+    static const QByteArray mark("\xEF\xBB\xBF");
+    const BoundedRead file = readBoundedFile(m_path, std::max<qint64>(stampOf(m_path).size, 1));
+    if (!file.ok() || file.cut || !file.bytes.startsWith(mark))
+        return false;
+    return !replaceWholeFile(m_path, file.bytes.mid(mark.size())).failed();
 }
 
 Failure SettingsBacking::moveAside(QString &movedTo)

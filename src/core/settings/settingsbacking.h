@@ -111,6 +111,8 @@ private:
     // Why the file could not be moved; nothing failed when it was.
     Failure moveAside(QString &movedTo);
     void countParse() const;
+    // Takes a UTF-8 byte-order mark off the file's start; true when it did.
+    bool dropByteOrderMark() const;
 
     mutable std::unique_ptr<QSettings> m_parsed;
     QString m_path;

@@ -43,6 +43,7 @@ private slots:
     void ourWriteIsSeenByAnotherCopyAtOnce();
     void failedWriteIsReportedAndNotTakenAsStored_data();
     void failedWriteIsReportedAndNotTakenAsStored();
+    void byteOrderMarkIsNoDamage();
     void failedWriteLeavesTheFileWhole_data();
     void failedWriteLeavesTheFileWhole();
     void unreadableFileIsMovedAsideNotWrittenOver_data();
@@ -320,6 +321,18 @@ void TestSettingsStore::failedWriteIsReportedAndNotTakenAsStored()
     // The failed value was not written out behind the user's back.
     QCOMPARE(runOtherCopy({"read", "CleanDate"}), QStringLiteral("<absent>"));
     QCOMPARE(m_store.read(keys::CleanDate), QStringLiteral("Unknown"));
+}
+
+// An editor may save the file with UTF-8's byte-order mark first: the file
+// is read as it is, and the next write keeps what it held.
+void TestSettingsStore::byteOrderMarkIsNoDamage()
+{
+    QVERIFY(writeStoreFile("\xEF\xBB\xBF[General]\nCleanDate=by hand\n"));
+    QCOMPARE(m_store.read(keys::CleanDate), QStringLiteral("by hand"));
+    m_store.write(keys::SearchCriteria, QStringLiteral("*.tmp"));
+    QCOMPARE(movedAside(), QStringList());
+    QCOMPARE(runOtherCopy({"read", "CleanDate"}), QStringLiteral("by hand"));
+    QCOMPARE(runOtherCopy({"read", "SearchCriteria"}), QStringLiteral("*.tmp"));
 }
 
 void TestSettingsStore::failedWriteLeavesTheFileWhole_data()
