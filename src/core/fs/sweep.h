@@ -9,8 +9,8 @@
 
 #include <sys/types.h>
 
+#include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -129,17 +129,29 @@ Removal removeFile(int folder, const char *name, const Identity *expected);
 class KeepList
 {
 public:
+    KeepList() = default;
+    // The set views the list's own text: a copy would view another's.
+    KeepList(const KeepList &) = delete;
+    KeepList &operator=(const KeepList &) = delete;
+    KeepList(KeepList &&) = default;
+    KeepList &operator=(KeepList &&) = default;
+
     // Reads the list. A missing list keeps nothing; one that exists and
     // cannot be read is an error (false, with errno set): a run that ignored
     // it would remove what the user keeps.
     bool read(const std::string &file);
+    // Adds one line of a list; the list keeps a copy of it.
     void add(std::string_view line);
     bool keeps(std::string_view path) const { return !m_paths.empty() && m_paths.count(path) > 0; }
     // True when the path or a folder above it is kept.
     bool keepsOrAbove(const std::string &path) const;
 
 private:
-    std::unique_ptr<std::string> m_text; // what the views below point into
+    void insert(std::string_view line);
+
+    // What the views below point into: a deque's elements never move, and a
+    // second list read or a line added leaves the earlier views valid.
+    std::deque<std::string> m_texts;
     std::unordered_set<std::string_view> m_paths;
 };
 

@@ -350,10 +350,18 @@ Removal removeFile(int folder, const char *name, const Identity *expected)
 
 bool KeepList::read(const std::string &file)
 {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waiting for a writer: a pipe at the list's path is no list.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return errno == ENOENT || errno == ENOTDIR;
     const Fd opened(descriptor);
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
     std::string text;
     char buffer[1 << 16];
     for (ssize_t got; (got = ::read(descriptor, buffer, sizeof buffer)) != 0;) {
@@ -363,20 +371,24 @@ bool KeepList::read(const std::string &file)
             return false;
         text.append(buffer, static_cast<size_t>(got));
     }
-    m_text = std::make_unique<std::string>(std::move(text));
-    const std::string_view all(*m_text);
+    const std::string_view all(m_texts.emplace_back(std::move(text)));
     m_paths.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     for (size_t at = 0; at < all.size();) {
         size_t end = all.find('\n', at);
         if (end == std::string_view::npos)
             end = all.size();
-        add(all.substr(at, end - at));
+        insert(all.substr(at, end - at));
         at = end + 1;
     }
     return true;
 }
 
 void KeepList::add(std::string_view line)
+{
+    insert(m_texts.emplace_back(line));
+}
+
+void KeepList::insert(std::string_view line)
 {
     // An absolute path other than / itself; a trailing / means nothing.
     while (line.size() > 1 && line.back() == '/')
@@ -387,7 +399,9 @@ void KeepList::add(std::string_view line)
 
 bool KeepList::keepsOrAbove(const std::string &path) const
 {
-    if (m_paths.empty())
+    // Only absolute paths are kept; the walk up a relative one would never
+    // reach the front.
+    if (m_paths.empty() || path.empty() || path.front() != '/')
         return false;
     for (auto end = path.size(); end > 0; end = path.rfind('/', end - 1)) {
         if (keeps(std::string_view(path).substr(0, end)))
