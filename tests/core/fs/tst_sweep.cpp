@@ -1,4 +1,5 @@
 #include "core/fs/sweep.h"
+#include "core/fs/sweepscratch.h"
 #include "support/filetree.h"
 #include "support/rerun.h"
 #include "support/testmain.h"
@@ -29,64 +30,6 @@ using Paths = QList<QByteArray>;
 
 // Whose entries are "another user's" in these tests.
 constexpr uid_t kOther = 65534;
-
-QList<QByteArray> namesIn(int folder)
-{
-    QList<QByteArray> names;
-    const int copy = ::dup(folder);
-    DIR *listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!listing) {
-        if (copy >= 0)
-            ::close(copy);
-        return names;
-    }
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name = entry->d_name;
-        if (name != "." && name != "..")
-            names << name;
-    }
-    ::closedir(listing);
-    return names;
-}
-
-// Empties a folder through descriptors: the trees here go past PATH_MAX and
-// hold folders closed to their owner, which a removal by path cannot undo.
-void emptyFolder(int folder)
-{
-    for (const QByteArray &name : namesIn(folder)) {
-        struct stat status = {};
-        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const bool isFolder = S_ISDIR(status.st_mode);
-        if (isFolder) {
-            ::fchmodat(folder, name.constData(), 0700, 0);
-            const Fd sub(::openat(folder, name.constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (sub)
-                emptyFolder(sub.get());
-        }
-        ::unlinkat(folder, name.constData(), isFolder ? AT_REMOVEDIR : 0);
-    }
-}
-
-// A temporary folder that is emptied the way emptyFolder() does.
-class Scratch
-{
-    QTemporaryDir m_dir;
-
-public:
-    const QByteArray path = QFile::encodeName(m_dir.path());
-
-    Scratch() = default;
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-    ~Scratch()
-    {
-        const Fd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder)
-            emptyFolder(folder.get());
-    }
-};
 
 // Opens the folder at a relative path below a descriptor one component at a
 // time, so that no path handed to the system grows past PATH_MAX.

@@ -1,4 +1,5 @@
 #include "core/fs/sweep.h"
+#include "core/fs/sweepscratch.h"
 #include "support/filetree.h"
 #include "support/rerun.h"
 #include "support/testmain.h"
@@ -21,67 +22,6 @@ namespace {
 // that the trust given to root's entries shows apart from the user's own.
 constexpr uid_t kUser = 4242;
 constexpr uid_t kOther = 65534;
-
-QList<QByteArray> namesIn(int folder)
-{
-    QList<QByteArray> names;
-    const int copy = ::dup(folder);
-    DIR *listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!listing) {
-        if (copy >= 0)
-            ::close(copy);
-        return names;
-    }
-    while (const dirent *entry = ::readdir(listing)) {
-        const QByteArray name = entry->d_name;
-        if (name != "." && name != "..")
-            names << name;
-    }
-    ::closedir(listing);
-    return names;
-}
-
-// Empties a folder through descriptors, opening the folders the tests closed.
-void emptyFolder(int folder)
-{
-    for (const QByteArray &name : namesIn(folder)) {
-        struct stat status = {};
-        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const bool isFolder = S_ISDIR(status.st_mode);
-        if (isFolder) {
-            ::fchmodat(folder, name.constData(), 0700, 0);
-            const Fd sub(::openat(folder, name.constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (sub)
-                emptyFolder(sub.get());
-        }
-        ::unlinkat(folder, name.constData(), isFolder ? AT_REMOVEDIR : 0);
-    }
-}
-
-class Scratch
-{
-    QTemporaryDir m_dir;
-
-public:
-    const QByteArray path = QFile::encodeName(m_dir.path());
-    // The same, every component a real folder, as the walk names it.
-    QByteArray physical() const
-    {
-        return QFile::encodeName(QFileInfo(m_dir.path()).canonicalFilePath());
-    }
-
-    Scratch() = default;
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-    ~Scratch()
-    {
-        const Fd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder)
-            emptyFolder(folder.get());
-    }
-};
 
 // Each entry below a folder with its mode, owner and inode.
 void describe(const QByteArray &path, QList<QByteArray> *lines)
