@@ -252,14 +252,8 @@ int replaceFile(const OpenFolder &folder, const std::string &given, const std::s
         return Done;
     }
     std::string content;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return Failures;
-        content.append(buffer, static_cast<size_t>(got));
-    }
+    if (!readToEnd(STDIN_FILENO, &content))
+        return Failures;
     const bool kept = keep.keepsOrAbove(physical) || keep.keepsOrAbove(given + '/' + name);
     const auto listed = [&] {
         std::string line;

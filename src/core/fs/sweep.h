@@ -124,6 +124,9 @@ enum class Removal
 // `expected` is given only while the name still stands for that file.
 Removal removeFile(int folder, const char *name, const Identity *expected);
 
+// Appends all that a descriptor gives until its end. False with errno set.
+bool readToEnd(int descriptor, std::string *text);
+
 // The keep list: paths that stay, with everything below them. Read once into
 // a set, so that a look-up costs the same for ten paths as for a million.
 class KeepList

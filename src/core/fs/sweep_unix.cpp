@@ -348,6 +348,19 @@ Removal removeFile(int folder, const char *name, const Identity *expected)
     return Removal::Failed;
 }
 
+bool readToEnd(int descriptor, std::string *text)
+{
+    char buffer[1 << 16];
+    for (ssize_t got; (got = ::read(descriptor, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        text->append(buffer, static_cast<size_t>(got));
+    }
+    return true;
+}
+
 bool KeepList::read(const std::string &file)
 {
     // Never waiting for a writer: a pipe at the list's path is no list.
@@ -363,14 +376,8 @@ bool KeepList::read(const std::string &file)
         return false;
     }
     std::string text;
-    char buffer[1 << 16];
-    for (ssize_t got; (got = ::read(descriptor, buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        text.append(buffer, static_cast<size_t>(got));
-    }
+    if (!readToEnd(descriptor, &text))
+        return false;
     const std::string_view all(m_texts.emplace_back(std::move(text)));
     m_paths.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     for (size_t at = 0; at < all.size();) {
