@@ -45,6 +45,7 @@ private slots:
     void refusesWhatCannotStandOnALine();
     void unreadableListIsNeverWrittenOver_data();
     void unreadableListIsNeverWrittenOver();
+    void changeReplacesTheFile();
     void failedWriteLeavesTheListWhole_data();
     void failedWriteLeavesTheListWhole();
 
@@ -190,6 +191,22 @@ void TestKeepList::unreadableListIsNeverWrittenOver()
         QVERIFY(QFileInfo(m_file).isFile() == false && QFile::remove(m_file));
     else
         QVERIFY(QFileInfo(m_file).isSymLink() && QFile::remove(m_file));
+}
+
+// A script that reads the list meanwhile reads the old file or the new one,
+// never one rewritten under it: a change puts a new file in its place.
+void TestKeepList::changeReplacesTheFile()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+    writeFile(m_file, "/home/u/first\n");
+    struct stat before = {};
+    QVERIFY(::stat(QFile::encodeName(m_file).constData(), &before) == 0);
+    KeepList list(m_file);
+    QVERIFY(!list.keep("/home/u/second").failed());
+    struct stat after = {};
+    QVERIFY(::stat(QFile::encodeName(m_file).constData(), &after) == 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(contentOf(m_file), QByteArray("/home/u/first\n/home/u/second\n"));
 }
 
 void TestKeepList::failedWriteLeavesTheListWhole_data()

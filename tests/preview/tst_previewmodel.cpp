@@ -65,6 +65,7 @@ private slots:
     void keepingFoldersAndWhatIsBelowThem();
     void keepingAFolderKeepsEveryDepthBelowIt();
     void totalsNeverWrap();
+    void keepingAPathLeavesLongerNamesAlone();
 };
 
 void TestPreviewModel::parserReadsPiecesOfAnySize()
@@ -258,6 +259,33 @@ void TestPreviewModel::totalsNeverWrap()
     QCOMPARE(model.totals().removedBytes, largest);
     QCOMPARE(model.totals().kept, 2);
     QCOMPARE(model.totals().keptBytes, largest);
+}
+
+// A kept path keeps itself and what is below it, never a sibling whose name
+// merely starts with it.
+void TestPreviewModel::keepingAPathLeavesLongerNamesAlone()
+{
+    QTemporaryDir folder;
+    KeepList keepList(folder.filePath(QStringLiteral("keep")));
+    PreviewModel model(keepList);
+    model.add(parse(record("remove", 0, "/c") + record("remove", 0, "/c/x") +
+                    record("remove", 1, "/c/x/f") + record("remove", 2, "/c/x-y") +
+                    record("remove", 4, "/c/xy")));
+    model.publish();
+    const QList<QByteArray> paths = pathsOf(model);
+    QVERIFY(model.setData(model.index(int(paths.indexOf("/c/x")), 0), Qt::Unchecked,
+                          Qt::CheckStateRole));
+    const auto tick = [&](const QByteArray &path) {
+        return model.index(int(paths.indexOf(path)), 0)
+            .data(Qt::CheckStateRole)
+            .value<Qt::CheckState>();
+    };
+    QCOMPARE(tick("/c/x"), Qt::Unchecked);
+    QCOMPARE(tick("/c/x/f"), Qt::Unchecked);
+    QCOMPARE(tick("/c/x-y"), Qt::Checked);
+    QCOMPARE(tick("/c/xy"), Qt::Checked);
+    QCOMPARE(tick("/c"), Qt::PartiallyChecked);
+    QCOMPARE(model.totals().removedBytes, 6);
 }
 
 PURGELY_TEST_MAIN(TestPreviewModel)

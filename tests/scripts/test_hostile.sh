@@ -564,6 +564,20 @@ act_sparse() {
     grep -qF "freed $(human_size "$blocks")." <<<"$RUN_OUT"
 }
 
+# A day is 24 hours, not two calendar days: a file untouched for 30 hours
+# goes, one modified 20 hours ago stays (its change time, 30 hours, counts
+# only with the modification time).
+lay_age30() {
+  mk "$W/world/tmp/thirty-hours.txt"
+  mk "$W/world/tmp/twenty-hours.txt"
+  ROW_CLOCK=+30h
+  GONE=(/tmp/thirty-hours.txt)
+  CLEANED=(/tmp/thirty-hours.txt)
+}
+fix_age30() {
+  touch -d "@$((NOW + 10 * 3600))" "$W/world/tmp/twenty-hours.txt"
+}
+
 # Two guards: TMPDIR=$HOME is never cleaned as a temporary folder, and a
 # file whose change time is young stays, however old its modification time.
 lay_home_tmpdir() {
@@ -630,6 +644,7 @@ ROWS=(
   "trash_000|6.bat|0|a trashed folder holding a folder no one may read"
   "keep_long|2.bat|0|a keep list of 100,000 paths"
   "sparse|2.bat|0|a sparse file and a file with two names in a cache"
+  "age30|4.bat|0|files untouched for 30 hours and modified 20 hours ago"
 )
 
 for row in "${ROWS[@]}"; do
