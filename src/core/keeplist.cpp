@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 #include <QSettings>
 
@@ -90,20 +91,18 @@ Failure KeepList::keep(QByteArrayView path)
     if (Failure why = whyNotKeepable(path); why.failed())
         return why;
     const QByteArrayView entry = entryOf(path);
-    QByteArray bytes;
-    Failure failure;
-    if (!readAll(bytes, &failure))
-        return failure;
-    bool listed = false;
-    forEachLine(bytes, [&](QByteArrayView line, qsizetype, qsizetype) {
-        listed = listed || entryOf(line) == entry;
+    return changeLocked([&](QByteArray &bytes) {
+        bool listed = false;
+        forEachLine(bytes, [&](QByteArrayView line, qsizetype, qsizetype) {
+            listed = listed || entryOf(line) == entry;
+        });
+        if (listed)
+            return false;
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes.append('\n');
+        bytes.append(entry.data(), entry.size()).append('\n');
+        return true;
     });
-    if (listed)
-        return {};
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes.append('\n');
-    bytes.append(entry.data(), entry.size()).append('\n');
-    return writeAll(bytes);
 }
 
 Failure KeepList::release(const QList<QByteArray> &paths)
@@ -115,22 +114,46 @@ Failure KeepList::release(const QList<QByteArray> &paths)
     }
     if (gone.isEmpty())
         return {};
+    return changeLocked([&](QByteArray &bytes) {
+        QByteArray rest;
+        rest.reserve(bytes.size());
+        bool changed = false;
+        forEachLine(bytes, [&](QByteArrayView line, qsizetype start, qsizetype end) {
+            if (gone.contains(entryOf(line))) {
+                changed = true;
+                return;
+            }
+            // The line with its own line break, if it had one.
+            rest.append(
+                QByteArrayView(bytes).sliced(start, std::min(end + 1, bytes.size()) - start));
+        });
+        bytes = std::move(rest);
+        return changed;
+    });
+}
+
+Failure KeepList::changeLocked(const std::function<bool(QByteArray &)> &change) const
+{
+    // Another copy of Purgely, or the user's editor, may change the list at
+    // the same time: each change is made to a fresh read, under the lock
+    // file Qt's own settings use beside their file, so none is lost.
+    const QString shown = QDir::toNativeSeparators(m_fileName);
+    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+        return Failure(tr("The folder of the keep list %1 cannot be made.").arg(shown));
+    QLockFile lock(m_fileName + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        if (lock.error() == QLockFile::LockFailedError)
+            return Failure(
+                tr("The keep list %1 is being changed elsewhere; it was not changed.").arg(shown));
+        // A full disk or a size limit stops the lock file as it would the list.
+        return Failure(
+            tr("The keep list %1 could not be written: its lock file cannot be made.").arg(shown));
+    }
     QByteArray bytes;
     Failure failure;
     if (!readAll(bytes, &failure))
         return failure;
-    QByteArray rest;
-    rest.reserve(bytes.size());
-    bool changed = false;
-    forEachLine(bytes, [&](QByteArrayView line, qsizetype start, qsizetype end) {
-        if (gone.contains(entryOf(line))) {
-            changed = true;
-            return;
-        }
-        // The line with its own line break, if it had one.
-        rest.append(QByteArrayView(bytes).sliced(start, std::min(end + 1, bytes.size()) - start));
-    });
-    return changed ? writeAll(rest) : Failure();
+    return change(bytes) ? writeAll(bytes) : Failure();
 }
 
 bool KeepList::readAll(QByteArray &bytes, Failure *failure) const

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace purgely {
 
 // The keep list: paths that no clean-up script removes, nor anything below
@@ -51,6 +53,10 @@ private:
     // The file's bytes now; a missing file is empty. False when it exists
     // but cannot be read, so that it is never written over blind.
     bool readAll(QByteArray &bytes, Failure *failure) const;
+    // Reads the list under its lock and, when change() says it changed the
+    // bytes, writes them.
+    Failure changeLocked(const std::function<bool(QByteArray &)> &change) const;
+    static constexpr int kLockWaitMs = 10000;
 
     // Far past any list a person keeps (a million long paths).
     static constexpr qint64 kLongestList = 512LL * 1024 * 1024;

@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace purgely;
 
@@ -46,6 +47,7 @@ private slots:
     void unreadableListIsNeverWrittenOver_data();
     void unreadableListIsNeverWrittenOver();
     void changeReplacesTheFile();
+    void concurrentChangesAreAllKept();
     void failedWriteLeavesTheListWhole_data();
     void failedWriteLeavesTheListWhole();
 
@@ -207,6 +209,28 @@ void TestKeepList::changeReplacesTheFile()
     QVERIFY(::stat(QFile::encodeName(m_file).constData(), &after) == 0);
     QVERIFY(after.st_ino != before.st_ino);
     QCOMPARE(contentOf(m_file), QByteArray("/home/u/first\n/home/u/second\n"));
+}
+
+// Two copies of the program unticking at once, and a line the user added in
+// the meantime: every change reaches the list.
+void TestKeepList::concurrentChangesAreAllKept()
+{
+    constexpr int kEach = 150;
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+    writeFile(m_file, "# by hand\n");
+    const auto keepMany = [this](char copy) {
+        KeepList list(m_file);
+        for (int i = 0; i < kEach; ++i)
+            list.keep("/home/u/" + QByteArray(1, copy) + QByteArray::number(i));
+    };
+    std::thread first(keepMany, 'a');
+    std::thread second(keepMany, 'b');
+    first.join();
+    second.join();
+    KeepList list(m_file);
+    QCOMPARE(list.paths().size(), 2 * kEach);
+    QVERIFY(contentOf(m_file).startsWith("# by hand\n"));
+    QVERIFY(!QFileInfo::exists(m_file + QStringLiteral(".lock")));
 }
 
 void TestKeepList::failedWriteLeavesTheListWhole_data()
