@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QTimer>
 
@@ -107,6 +108,40 @@ public:
     QStringList keyBindingsForAction(const QString & /*name*/) const override { return {}; }
 };
 
+// A drop-down list named for what it chooses ("Drive"). On Linux Qt names a
+// combo box by its current text and leaves what it is for to a label beside
+// it; a list that has none but an accessible name of its own would be read as
+// its value alone ("/"). Its value is the current text.
+class NamedChoiceInterface : public QAccessibleWidget
+{
+public:
+    explicit NamedChoiceInterface(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *box = static_cast<const QComboBox *>(widget());
+        if (t == QAccessible::Name)
+            return box->accessibleName();
+        if (t == QAccessible::Value)
+            return box->currentText();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString &name) override
+    {
+        if ((name != showMenuAction() && name != pressAction()) || !widget()->isEnabled())
+            return;
+        // From the event loop, as a click is: the caller is owed its answer
+        // before the list opens.
+        QTimer::singleShot(0, widget(),
+                           [box = static_cast<QComboBox *>(widget())] { box->showPopup(); });
+    }
+
+    QStringList keyBindingsForAction(const QString & /*name*/) const override { return {}; }
+};
+
 QAccessibleInterface *createInterface(const QString & /*className*/, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -116,6 +151,9 @@ QAccessibleInterface *createInterface(const QString & /*className*/, QObject *ob
         return new WindowInterface(window);
     if (pressHandler(widget))
         return new PressableInterface(widget);
+    if (auto *box = qobject_cast<QComboBox *>(widget);
+        box && !box->isEditable() && !box->accessibleName().isEmpty())
+        return new NamedChoiceInterface(box);
     return nullptr;
 }
 

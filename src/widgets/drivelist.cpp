@@ -7,6 +7,9 @@ namespace purgely {
 
 DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
+    // Named before its first drive is added: a screen reader may ask for the
+    // list as it changes, and what it first learns of a control is kept.
+    setAccessibleName(tr("Drive"));
     setDrives(mountedDrives());
     setDrive(driveHolding(QDir::currentPath()));
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::driveChanged);

@@ -4,6 +4,7 @@
 #include "support/testmain.h"
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -78,6 +79,7 @@ private slots:
     void spokenLabel_data();
     void spokenLabel();
     void labelNamesItsControl();
+    void driveListIsNamedForWhatItChooses();
 };
 
 void TestAccessibility::init()
@@ -198,6 +200,24 @@ void TestAccessibility::labelNamesItsControl()
     QCOMPARE(label->buddy(), field);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(field);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Search Criteria"));
+}
+
+// Read as "Drive", with the drive as its value, not as the drive alone.
+void TestAccessibility::driveListIsNamedForWhatItChooses()
+{
+    TestApp app;
+    app.windows.show(QStringLiteral("TempFinder"));
+    AppWindow *finder = app.windows.loadedWindow(QStringLiteral("TempFinder"));
+    QVERIFY(finder);
+    auto *drives = finder->findChild<QComboBox *>(QStringLiteral("drvList"));
+    QVERIFY(drives);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(drives);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::ComboBox);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("Drive"));
+    QCOMPARE(list->text(QAccessible::Value), drives->currentText());
+    QVERIFY(list->actionInterface() && list->actionInterface()->actionNames().contains(
+                                           QAccessibleActionInterface::showMenuAction()));
 }
 
 PURGELY_TEST_MAIN(TestAccessibility)
