@@ -107,6 +107,11 @@ Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenF
 Opened openBelow(const OpenFolder &top, const std::string &relative, uid_t uid, OpenFolder *out,
                  std::string *why);
 
+// Called with a folder's physical path between the read of its status and its
+// opening, as openStart() and openBelow() go down: tests stop there to change
+// the folder. The helper sets none.
+void setOpeningPause(std::function<void(const std::string &)> pause);
+
 // Opens a folder by its absolute path from / without following any link at
 // all. Invalid (-1, errno set) when it cannot.
 Fd openWithoutLinks(const std::string &path);

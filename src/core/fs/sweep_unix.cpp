@@ -113,6 +113,8 @@ namespace {
 
 constexpr int kFollowLimit = 40;
 
+std::function<void(const std::string &)> g_openingPause;
+
 std::vector<std::string> components(const std::string &path)
 {
     std::vector<std::string> parts;
@@ -171,6 +173,11 @@ Opened failed(std::string *why, const std::string &reason, Opened how = Opened::
 
 } // namespace
 
+void setOpeningPause(std::function<void(const std::string &)> pause)
+{
+    g_openingPause = std::move(pause);
+}
+
 Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenFolder *home,
                  OpenFolder *out, std::string *why)
 {
@@ -228,6 +235,8 @@ Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenF
         }
         if (!S_ISDIR(seen.mode))
             return Opened::Missing;
+        if (g_openingPause)
+            g_openingPause(joined(physical) + (physical.empty() ? "" : "/") + part);
         Fd next(::openat(at.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         Status opened;
         if (!next || !readStatus(next.get(), "", &opened) || !(opened.id == seen.id))
@@ -291,6 +300,8 @@ Opened openBelow(const OpenFolder &top, const std::string &relative, uid_t uid, 
             return Opened::Missing;
         if (seen.owner != uid)
             return failed(why, physical + " is not owned by you");
+        if (g_openingPause)
+            g_openingPause(physical);
         Fd next(::openat(at.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         Status opened;
         if (!next || !readStatus(next.get(), "", &opened) || !(opened.id == seen.id))

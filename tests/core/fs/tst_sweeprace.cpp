@@ -95,6 +95,8 @@ private slots:
     void removeNamedEntries();
     void changesDuringTheWalk_data();
     void changesDuringTheWalk();
+    void changesWhileOpening_data();
+    void changesWhileOpening();
 };
 
 void TestSweepRace::startThroughLink_data()
@@ -393,6 +395,52 @@ void TestSweepRace::removeNamedEntries()
              removed ? QList<QByteArray>{physical + '/' + relative} : QList<QByteArray>());
     QCOMPARE(exists(clean + '/' + relative), !removed);
     QCOMPARE(snapshot(scratch.path + "/victim"), victim);
+}
+
+void TestSweepRace::changesWhileOpening_data()
+{
+    QTest::addColumn<bool>("below");         // openBelow() or openStart()
+    QTest::addColumn<QByteArray>("swapped"); // below the scratch folder
+    // The folder read is renamed away and another of the user's takes its
+    // name before it is opened: the one opened is not the one checked.
+    QTest::newRow("a starting point's folder") << false << QByteArray("top/d");
+    QTest::newRow("a folder below a start") << true << QByteArray("top/d");
+    QTest::newRow("the cleaned folder itself") << true << QByteArray("top/d/e");
+}
+
+void TestSweepRace::changesWhileOpening()
+{
+    QFETCH(bool, below);
+    QFETCH(QByteArray, swapped);
+    Scratch scratch;
+    QVERIFY(makeTree(scratch.path, {"top/", "top/d/", "top/d/e/"}));
+    const uid_t uid = isRoot() ? kUser : ::geteuid();
+    for (const char *mine : {"/top", "/top/d", "/top/d/e"})
+        QVERIFY(!isRoot() || own(scratch.path + mine, kUser));
+    const QByteArray target = scratch.physical() + '/' + swapped;
+    bool changed = false;
+    setOpeningPause([&](const std::string &path) {
+        if (changed || viewed(path) != target)
+            return;
+        changed = ::rename(target.constData(), (target + ".old").constData()) == 0 &&
+                  ::mkdir(target.constData(), 0700) == 0 && (!isRoot() || own(target, kUser));
+    });
+    OpenFolder start;
+    OpenFolder out;
+    std::string why;
+    Opened got = Opened::Missing;
+    if (below) {
+        const Opened top = openStart((scratch.path + "/top").toStdString(), StartKind::Own, uid,
+                                     nullptr, &start, &why);
+        got = top == Opened::Yes ? openBelow(start, "d/e", uid, &out, &why) : top;
+    } else {
+        got = openStart((scratch.path + "/top/d/e").toStdString(), StartKind::Own, uid, nullptr,
+                        &start, &why);
+    }
+    setOpeningPause({});
+    QVERIFY(changed);
+    QCOMPARE(int(got), int(Opened::Refused));
+    QCOMPARE(QByteArray::fromStdString(why), QByteArray("it changed while it was checked"));
 }
 
 void TestSweepRace::changesDuringTheWalk_data()
