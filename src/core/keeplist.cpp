@@ -180,15 +180,12 @@ bool KeepList::readAll(QByteArray &bytes, Failure *failure) const
 
 Failure KeepList::writeAll(const QByteArray &bytes) const
 {
-    const QString shown = QDir::toNativeSeparators(m_fileName);
-    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
-        return Failure(tr("The folder of the keep list %1 cannot be made.").arg(shown));
     // Whole or not at all: a script that starts meanwhile reads either the
     // old list or the new one, never half of it, and a full disk leaves the
-    // old one as it was.
+    // old one as it was. Its folder is made by changeLocked(), its caller.
     if (const Failure written = replaceWholeFile(m_fileName, bytes); written.failed())
-        return Failure(
-            tr("The keep list %1 could not be written: %2").arg(shown, written.reason()));
+        return Failure(tr("The keep list %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(m_fileName), written.reason()));
     return {};
 }
 

@@ -48,6 +48,14 @@ struct Identity
     bool operator==(const Identity &) const = default;
 };
 
+struct IdentityHash
+{
+    size_t operator()(const Identity &id) const noexcept
+    {
+        return std::hash<unsigned long long>()(id.inode * 0x9E3779B97F4A7C15ULL ^ id.device);
+    }
+};
+
 // What one status read of an entry tells.
 struct Status
 {
@@ -231,10 +239,8 @@ public:
     void removeNamed(const OpenFolder &folder, const std::string &given,
                      const std::vector<std::string> &relatives);
 
-    // Whether the two sets below are kept: only the trash needs them.
+    // Whether the set below is kept: only the trash needs it.
     bool recordTop = false;
-    // Names directly in the walked folder that stay after the walk.
-    const std::unordered_set<std::string> &stayingTop() const { return m_stayingTop; }
     // Names directly in the walked folder that the walk removed (or would).
     const std::unordered_set<std::string> &goneTop() const { return m_goneTop; }
 
@@ -276,9 +282,8 @@ private:
     std::unordered_set<std::string> m_excluded;
     Status m_root;
     bool m_openRead = false;
-    std::unordered_set<std::string> m_open; // "device:inode" of what processes hold
-    std::unordered_map<std::string, unsigned long> m_linksSeen;
-    std::unordered_set<std::string> m_stayingTop;
+    std::unordered_set<Identity, IdentityHash> m_open; // what the user's processes hold
+    std::unordered_map<Identity, unsigned long, IdentityHash> m_linksSeen;
     std::unordered_set<std::string> m_goneTop;
     long long m_count = 0;
     long long m_freed = 0;

@@ -29,9 +29,4 @@ inline bool matchesAny(const std::vector<std::string> &patterns, const char *nam
     return false;
 }
 
-inline std::string key(const Identity &id)
-{
-    return std::to_string(id.device) + ':' + std::to_string(id.inode);
-}
-
 } // namespace purgely::sweep

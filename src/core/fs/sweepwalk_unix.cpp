@@ -34,7 +34,6 @@ void Walk::noteFailure(const std::string &sentence)
 
 bool Walk::run(const OpenFolder &folder, const std::string &given)
 {
-    m_stayingTop.clear();
     m_goneTop.clear();
     if (m_keep.keepsOrAbove(folder.physical) || m_keep.keepsOrAbove(given))
         return false;
@@ -74,12 +73,8 @@ bool Walk::visit(int folder, std::string &physical, std::string &given, int dept
         physical.append("/", 1).append(name, length);
         given.append("/", 1).append(name, length);
         const Outcome outcome = visitEntry(folder, name, physical, given, depth);
-        if (depth == 0 && recordTop) {
-            if (outcome == Outcome::Stays)
-                m_stayingTop.emplace(name, length);
-            else if (outcome == Outcome::Removed)
-                m_goneTop.emplace(name, length);
-        }
+        if (depth == 0 && recordTop && outcome == Outcome::Removed)
+            m_goneTop.emplace(name, length);
         empty = empty && outcome != Outcome::Stays;
         physical.resize(physicalLength);
         given.resize(givenLength);
@@ -260,7 +255,7 @@ bool Walk::held(const Status &status)
                 continue;
             struct stat held = {};
             if (::stat((base + "/cwd").c_str(), &held) == 0)
-                m_open.insert(key({static_cast<unsigned long long>(held.st_dev), held.st_ino}));
+                m_open.insert({static_cast<unsigned long long>(held.st_dev), held.st_ino});
             DIR *descriptors = ::opendir((base + "/fd").c_str());
             while (descriptors) {
                 const dirent *fd = ::readdir(descriptors);
@@ -269,7 +264,7 @@ bool Walk::held(const Status &status)
                 if (fd->d_name[0] == '.')
                     continue;
                 if (::stat((base + "/fd/" + fd->d_name).c_str(), &held) == 0)
-                    m_open.insert(key({static_cast<unsigned long long>(held.st_dev), held.st_ino}));
+                    m_open.insert({static_cast<unsigned long long>(held.st_dev), held.st_ino});
             }
             if (descriptors)
                 ::closedir(descriptors);
@@ -277,7 +272,7 @@ bool Walk::held(const Status &status)
         if (processes)
             ::closedir(processes);
     }
-    return m_open.count(key(status.id)) > 0;
+    return m_open.count(status.id) > 0;
 }
 
 void Walk::list(std::string_view path, bool folder, bool kept, const Status &status)
@@ -297,7 +292,7 @@ void Walk::countFreed(const Status &status)
     if (!S_ISDIR(status.mode) && status.links > 1) {
         // The blocks are released with the last link: a preview sees every
         // link with the same count, a run sees it fall.
-        const auto seen = ++m_linksSeen[key(status.id)];
+        const auto seen = ++m_linksSeen[status.id];
         if (seen < status.links)
             bytes = 0;
     }
@@ -365,12 +360,10 @@ void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, u
     walk.recordTop = true;
     OpenFolder files;
     std::string why;
-    std::unordered_set<std::string> staying;
     std::unordered_set<std::string> gone;
     switch (openBelow(trash, "files", uid, &files, &why)) {
     case Opened::Yes:
         walk.run(files, given + "/files");
-        staying = walk.stayingTop();
         gone = walk.goneTop();
         break;
     case Opened::Missing:
@@ -406,17 +399,15 @@ void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, u
         return;
     }
     const bool listing = walk.mode() == Walk::Mode::List;
-    // A description stays while its entry does: one that stayed in the walk,
-    // or one that is there now and was not (in a preview: would not be)
-    // removed by it, such as an entry trashed meanwhile.
+    // A description stays while its entry does: one that is there now and
+    // was not (in a preview: would not be) removed by the walk, also an
+    // entry trashed meanwhile.
     walk.staysTop = [&](const std::string &name) {
         static const std::string suffix = ".trashinfo";
         if (name.size() <= suffix.size() ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             return false;
         const std::string entry = name.substr(0, name.size() - suffix.size());
-        if (staying.count(entry))
-            return true;
         Status status;
         const bool there = files.fd && readStatus(files.fd.get(), entry.c_str(), &status);
         return there && !(listing && gone.count(entry));

@@ -56,7 +56,7 @@ int atEntry(int top, const QByteArray &path, const std::function<int(int, const 
 // folder, "name -> target" a link ($S in the target stands for the scratch
 // folder), "name|" a fifo, "name=" a socket; a leading "!" gives it to
 // another user, a trailing "~N" sets its times N seconds from now.
-struct Spec
+struct TreeEntry
 {
     QByteArray path;
     QByteArray target;
@@ -66,30 +66,30 @@ struct Spec
     qint64 offset = 0;
 };
 
-Spec parse(QByteArray entry)
+TreeEntry parse(QByteArray entry)
 {
-    Spec spec;
-    spec.other = entry.startsWith('!');
-    if (spec.other)
+    TreeEntry laid;
+    laid.other = entry.startsWith('!');
+    if (laid.other)
         entry.remove(0, 1);
     const int arrow = entry.indexOf(" -> ");
     if (arrow >= 0) {
-        spec.target = entry.mid(arrow + 4);
+        laid.target = entry.mid(arrow + 4);
         entry.truncate(arrow);
-        spec.kind = 'l';
+        laid.kind = 'l';
     }
     const int tilde = entry.lastIndexOf('~');
     if (tilde > 0) {
-        spec.timed = true;
-        spec.offset = entry.mid(tilde + 1).toLongLong();
+        laid.timed = true;
+        laid.offset = entry.mid(tilde + 1).toLongLong();
         entry.truncate(tilde);
     }
     if (entry.endsWith('/') || entry.endsWith('|') || entry.endsWith('=')) {
-        spec.kind = entry.endsWith('/') ? 'd' : entry.back();
+        laid.kind = entry.endsWith('/') ? 'd' : entry.back();
         entry.chop(1);
     }
-    spec.path = entry;
-    return spec;
+    laid.path = entry;
+    return laid;
 }
 
 QList<QByteArray> pathsOf(const QList<QByteArray> &tree)
@@ -104,19 +104,19 @@ bool build(const QByteArray &root, const QList<QByteArray> &tree, const QByteArr
 {
     const Fd top(::open(root.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     const qint64 now = std::time(nullptr);
-    QList<Spec> specs;
+    QList<TreeEntry> entries;
     for (const QByteArray &entry : tree) {
-        Spec spec = parse(entry);
-        spec.target.replace("$S", scratch);
-        const int made = atEntry(top.get(), spec.path, [&](int parent, const char *name) {
-            switch (spec.kind) {
+        TreeEntry laid = parse(entry);
+        laid.target.replace("$S", scratch);
+        const int made = atEntry(top.get(), laid.path, [&](int parent, const char *name) {
+            switch (laid.kind) {
             case 'd':
                 return ::mkdirat(parent, name, 0755);
             case 'l':
-                return ::symlinkat(spec.target.constData(), parent, name);
+                return ::symlinkat(laid.target.constData(), parent, name);
             case '|':
             case '=':
-                return ::mknodat(parent, name, (spec.kind == '|' ? S_IFIFO : S_IFSOCK) | 0644, 0);
+                return ::mknodat(parent, name, (laid.kind == '|' ? S_IFIFO : S_IFSOCK) | 0644, 0);
             default:
                 const int file =
                     ::openat(parent, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -125,17 +125,17 @@ bool build(const QByteArray &root, const QList<QByteArray> &tree, const QByteArr
         });
         if (!top || made != 0)
             return false;
-        specs << spec;
+        entries << laid;
     }
     // Times and owners last: making an entry changes its folder's times.
-    for (const Spec &spec : std::as_const(specs)) {
+    for (const TreeEntry &laid : std::as_const(entries)) {
         const auto finish = [&](int parent, const char *name) {
-            const timespec times[2] = {{now + spec.offset, 0}, {now + spec.offset, 0}};
-            if (spec.timed && ::utimensat(parent, name, times, AT_SYMLINK_NOFOLLOW) != 0)
+            const timespec times[2] = {{now + laid.offset, 0}, {now + laid.offset, 0}};
+            if (laid.timed && ::utimensat(parent, name, times, AT_SYMLINK_NOFOLLOW) != 0)
                 return -1;
-            return spec.other ? ::fchownat(parent, name, kOther, kOther, AT_SYMLINK_NOFOLLOW) : 0;
+            return laid.other ? ::fchownat(parent, name, kOther, kOther, AT_SYMLINK_NOFOLLOW) : 0;
         };
-        if (atEntry(top.get(), spec.path, finish) != 0)
+        if (atEntry(top.get(), laid.path, finish) != 0)
             return false;
     }
     return true;
