@@ -225,6 +225,8 @@ public:
     };
 
     Walk(Mode mode, uid_t uid, const Selection &selection, const KeepList &keep);
+    // The walk keeps a reference to the list: a temporary would be gone.
+    Walk(Mode mode, uid_t uid, const Selection &selection, KeepList &&keep) = delete;
 
     std::function<void(const Listed &)> onListed;
     std::function<void(const std::string &)> onProblem; // a sentence naming a path

@@ -514,7 +514,8 @@ void TestSweepRace::changesDuringTheWalk()
     Selection selection; // as the trash is emptied: closed folders opened
     selection.folders = Selection::Folders::WhenEmpty;
     selection.makeOpen = true;
-    Walk walk(Walk::Mode::Remove, ::geteuid(), selection, KeepList());
+    const KeepList keep;
+    Walk walk(Walk::Mode::Remove, ::geteuid(), selection, keep);
     const std::string when = folder.physical + '/' + entry.toStdString();
     bool changed = false;
     walk.pause = [&](Step at, const std::string &path) {
