@@ -15,18 +15,21 @@
 #include "widgets/filelist.h"
 #include "widgets/folderlist.h"
 #include "widgets/foundlist.h"
-#include "widgets/paintpacer.h"
 #include "widgets/picturebox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QThread>
+
+#include <algorithm>
 #include <limits>
 
 namespace purgely {
@@ -34,6 +37,10 @@ namespace purgely {
 namespace {
 
 const QColor kForeColour(128, 0, 0);
+// The search's steps are taken about as often as a screen shows frames, and
+// a turn shows steps for at most this long, so that input is never held up.
+constexpr int kProgressMs = 16;
+constexpr qint64 kTurnBudgetMs = 20;
 const QColor kButtonColour(192, 192, 192);
 
 QString searchCaption()
@@ -68,8 +75,10 @@ void setBackColour(QWidget *widget, const QColor &colour)
 
 } // namespace
 
-FinderWindow::FinderWindow(AppContext &context, int foundCapacity)
-    : AppWindow(context.windows, QString::fromLatin1(Name), WindowKind::Frame), m_context(context)
+FinderWindow::FinderWindow(AppContext &context, int foundCapacity, int searchThreads)
+    : AppWindow(context.windows, QString::fromLatin1(Name), WindowKind::Frame), m_context(context),
+      m_searchThreads(searchThreads > 0 ? searchThreads
+                                        : std::clamp(QThread::idealThreadCount(), 1, 4))
 {
     placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(2625, 2280, 5655, 5790));
     setWindowTitle(tr("Find Temporary Files "));
@@ -82,7 +91,11 @@ FinderWindow::FinderWindow(AppContext &context, int foundCapacity)
     createInstructions();
     chainTabOrder({m_searchButton, m_exitButton, m_foundList, m_deleteButton, m_fileList,
                    m_driveList, m_folderList, m_criteriaBox});
+    m_progressTimer.setInterval(kProgressMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &FinderWindow::showProgress);
 }
+
+FinderWindow::~FinderWindow() = default;
 
 void FinderWindow::createCriteriaPanel()
 {
@@ -184,37 +197,17 @@ void FinderWindow::loadWindow()
 void FinderWindow::unloadWindow()
 {
     m_context.settings.write(keys::SearchCriteria, m_criteriaBox->text());
-    // A search still on the stack ends at its next look at the flag, and
-    // leaves the window alone once it has.
-    if (m_state == State::Searching && m_leaving != Leaving::DestroyWhenSearched)
-        m_leaving = Leaving::Unloaded;
-    m_searchActive = false;
+    // Unloaded from elsewhere (the main window's close) the search just
+    // stops: nothing more is shown or dated.
+    stopSearch();
 }
 
 void FinderWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_state != State::Searching) {
-        AppWindow::closeEvent(event);
-        return;
-    }
-    // The close box during a search is a Cancel first; the window goes when
-    // the search has returned.
-    event->ignore();
-    m_searchActive = false;
-    if (m_leaving == Leaving::No)
-        m_leaving = Leaving::WhenSearched;
-}
-
-bool FinderWindow::event(QEvent *event)
-{
-    // Unloaded from elsewhere during a search (the main window's close
-    // cascade runs inside the search's turn of the event loop): the window is
-    // destroyed only once the search has left it.
-    if (event->type() == QEvent::DeferredDelete && m_state == State::Searching) {
-        m_leaving = Leaving::DestroyWhenSearched;
-        return true;
-    }
-    return AppWindow::event(event);
+    // The close box during a search is a Cancel first.
+    if (m_state == State::Searching)
+        cancelSearch();
+    AppWindow::closeEvent(event);
 }
 
 bool FinderWindow::eventFilter(QObject *watched, QEvent *event)
@@ -246,7 +239,7 @@ void FinderWindow::showCount()
 void FinderWindow::search()
 {
     if (m_state == State::Searching)
-        return; // a click inside the search's own turn would start a second search in it
+        return;
     m_deleteButton->setEnabled(true);
     if (m_state == State::Results) {
         m_deleteButton->setEnabled(false);
@@ -261,122 +254,110 @@ void FinderWindow::search()
 
     showState(State::Searching);
     m_fileList->setPatterns(m_criteriaBox->text());
-    {
-        const PaintPacer pacer(this);
-        runSearch();
-    }
-    m_foundList->showNewEntries();
-    const Leaving leaving = m_leaving;
-    showState(State::Results);
-    if (leaving == Leaving::DestroyWhenSearched) {
-        deleteLater();
-        return;
-    }
-    if (leaving == Leaving::Unloaded)
-        return;
+    m_skipped.clear();
+    m_backlog.clear();
+    m_walkedTo = nullptr;
+    // The start folder is read afresh: the search sees it as it is now.
+    m_search = std::make_unique<FolderSearch>(FolderSearch::Criteria{
+        m_folderList->currentFolder(), WildcardList(m_criteriaBox->text()), m_searchThreads});
+    m_search->start();
+    m_progressTimer.start();
+}
 
+// One turn's share of the search: the steps it reported since the last turn,
+// for at most a frame's time, and the end once every step is shown.
+void FinderWindow::showProgress()
+{
+    const SearchEnd end = m_search->end();
+    m_backlog.append(m_search->take());
+    QElapsedTimer turn;
+    turn.start();
+    const int foundBefore = m_foundCount;
+    qsizetype shown = 0;
+    for (; shown < m_backlog.size(); ++shown) {
+        if ((shown & 255) == 255 && turn.elapsed() > kTurnBudgetMs)
+            break;
+        if (!showStep(m_backlog[shown])) {
+            // The list is full: nothing after this file is shown, and the
+            // folder list stays where it was found.
+            m_search->cancel();
+            m_backlog.clear();
+            if (m_walkedTo)
+                m_folderList->showListing(m_walkedTo);
+            showCount();
+            m_context.messages.showMessage(tr("You've filled the list box. Abandoning search..."));
+            finishSearch();
+            return;
+        }
+    }
+    m_backlog.remove(0, shown);
+    // The folder list follows the walk as the screen does, not at every step.
+    if (m_walkedTo && m_walkedTo != m_folderList->listing())
+        m_folderList->showListing(m_walkedTo);
+    // A search that finds nothing leaves the count as the reset wrote it.
+    if (m_foundCount != foundBefore)
+        showCount();
+    if (m_backlog.isEmpty() && end != SearchEnd::Running)
+        finishSearch();
+}
+
+// False when a found file does not fit the found list.
+bool FinderWindow::showStep(SearchStep &step)
+{
+    switch (step.kind) {
+    case SearchStep::Kind::Entered:
+    case SearchStep::Kind::Returned:
+        m_walkedTo = std::move(step.listing);
+        break;
+    case SearchStep::Kind::Found:
+        m_foundIn.insert(parentPath(step.path), step.folder);
+        m_foundInodes.insert(step.path, step.inode);
+        if (!m_foundList->addEntry(step.path))
+            return false;
+        ++m_foundCount;
+        break;
+    case SearchStep::Kind::Skipped:
+        // One folder that cannot be entered costs only itself; the user
+        // hears of it when the search is over.
+        m_skipped.add(step.path, step.failure);
+        break;
+    }
+    return true;
+}
+
+// Cancel: what was shown stays, the rest is dropped, and the search ends as
+// any other.
+void FinderWindow::cancelSearch()
+{
+    if (m_state != State::Searching)
+        return;
+    m_search->cancel();
+    m_backlog.clear();
+    if (m_walkedTo && m_walkedTo != m_folderList->listing())
+        m_folderList->showListing(m_walkedTo);
+    finishSearch();
+}
+
+void FinderWindow::stopSearch()
+{
+    m_progressTimer.stop();
+    if (m_search)
+        m_search->cancel();
+    m_backlog.clear();
+    if (m_state == State::Searching)
+        showState(State::Results);
+}
+
+void FinderWindow::finishSearch()
+{
+    m_progressTimer.stop();
+    m_foundList->showNewEntries();
+    showState(State::Results);
     m_fileList->setFolder(m_folderList->listing());
     m_searchButton->setFocus();
     showSearchDate();
     if (!m_skipped.isEmpty())
         m_context.messages.showMessage(m_skipped.message());
-    if (leaving == Leaving::WhenSearched)
-        unloadSelf();
-}
-
-void FinderWindow::runSearch()
-{
-    m_searched.clear();
-    m_skipped.clear();
-    // The start folder is read afresh: the search sees it as it is now, and
-    // so do the folder and file lists.
-    const QByteArray start = m_folderList->currentFolder();
-    nativefs::OpenFolder folder;
-    auto listing = std::make_shared<FolderListing>();
-    Failure failure;
-    if (!nativefs::openFolder(start, &folder, listing.get(), &failure)) {
-        m_skipped.add(start, failure);
-        return;
-    }
-    m_searched.insert(nativefs::folderId(*listing));
-    showFolder(listing);
-    searchFolderTree(folder, listing, nullptr);
-}
-
-FinderWindow::Outcome FinderWindow::searchFolderTree(const nativefs::OpenFolder &folder,
-                                                     const Listing &listing,
-                                                     const Listing &returnTo)
-{
-    m_searchActive = true;
-    QCoreApplication::processEvents();
-    if (!m_searchActive)
-        return Outcome::Abandoned;
-
-    // The subfolders as read when the folder was entered, once for the whole
-    // visit: folders made or removed meanwhile move nothing in this count.
-    qsizetype remaining = listing->subfolders.size();
-    while (remaining > 0 && m_searchActive) {
-        showFolder(listing);
-        const QByteArray &name = listing->subfolders.at(remaining - 1);
-        --remaining;
-        nativefs::OpenFolder child;
-        auto childListing = std::make_shared<FolderListing>();
-        Failure failure;
-        if (!nativefs::openSubfolder(folder, *listing, name, &child, childListing.get(),
-                                     &failure)) {
-            // One folder that cannot be entered costs only itself; the user
-            // hears of it when the search is over. A name that is no longer
-            // a subfolder (a link or a mount now) has no reason to tell.
-            if (failure.failed())
-                m_skipped.add(childListing->path, failure);
-            continue;
-        }
-        // A folder moved into a part not yet searched is not searched again.
-        const FolderId id = nativefs::folderId(*childListing);
-        if (m_searched.contains(id))
-            continue;
-        m_searched.insert(id);
-        showFolder(childListing);
-        if (searchFolderTree(child, childListing, listing) == Outcome::Abandoned)
-            return Outcome::Abandoned;
-    }
-
-    if (addFolderFiles() == Outcome::Abandoned)
-        return Outcome::Abandoned;
-    if (returnTo)
-        showFolder(returnTo);
-    return Outcome::Finished;
-}
-
-void FinderWindow::showFolder(const Listing &listing)
-{
-    // The file list follows through the folder list's listingChanged().
-    m_folderList->showListing(listing);
-}
-
-FinderWindow::Outcome FinderWindow::addFolderFiles()
-{
-    const int files = m_fileList->count();
-    if (files < 1)
-        return Outcome::Finished;
-    const QByteArray folder = m_folderList->currentFolder();
-    const auto listing = m_folderList->listing();
-    m_foundIn.insert(folder, nativefs::folderId(*listing));
-    QHash<QByteArrayView, quint64> inodes;
-    inodes.reserve(listing->files.size());
-    for (qsizetype i = 0; i < listing->files.size() && i < listing->fileInodes.size(); ++i)
-        inodes.insert(listing->files.at(i), listing->fileInodes.at(i));
-    for (int i = 0; i < files; ++i) {
-        const QByteArray found = childPath(folder, m_fileList->entry(i));
-        m_foundInodes.insert(found, inodes.value(m_fileList->entry(i)));
-        if (!m_foundList->addEntry(found)) {
-            m_context.messages.showMessage(tr("You've filled the list box. Abandoning search..."));
-            return Outcome::Abandoned;
-        }
-        ++m_foundCount;
-        showCount();
-    }
-    return Outcome::Finished;
 }
 
 void FinderWindow::showSearchDate()
@@ -388,7 +369,7 @@ void FinderWindow::showSearchDate()
 void FinderWindow::exitOrCancel()
 {
     if (m_state == State::Searching)
-        m_searchActive = false;
+        cancelSearch();
     else
         unloadSelf();
 }
@@ -444,7 +425,6 @@ void FinderWindow::resetSearch()
     m_foundInodes.clear();
     m_foundCount = 0;
     m_countLabel->setText(QStringLiteral("0"));
-    m_searchActive = false;
     showState(State::Idle);
     showCurrentDirectory();
     m_driveList->setDrive(driveHolding(QFile::decodeName(m_folderList->currentFolder())));

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/fs/folderlisting.h"
+#include "core/fs/foldersearch.h"
 #include "finder/skippedfolders.h"
 #include "framework/appwindow.h"
 #include "framework/windownames.h"
 #include "widgets/foundlist.h"
 
 #include <QHash>
-#include <QSet>
+#include <QTimer>
 
 #include <memory>
 
@@ -23,18 +24,21 @@ class FolderList;
 
 // The temporary-file finder: the user types file patterns, picks a drive and
 // a folder, searches the whole tree below it, and deletes found files one at
-// a time. The search walks the tree by open folders, one folder at a time,
-// shows each folder in the window's own folder and file lists as it goes, and
-// gives the event loop a turn per folder so that the list grows on screen and
-// Cancel is heard.
+// a time. The search runs on threads of its own (FolderSearch); the window
+// takes what it reported about as often as the screen is drawn, adds the
+// files to the found list and moves its folder list to where the walk is,
+// so that the list grows on screen and the window answers at once.
 class FinderWindow : public AppWindow
 {
     Q_OBJECT
 public:
     static constexpr const char *Name = WindowName::TempFinder;
 
-    // The found list holds at most foundCapacity entries.
-    explicit FinderWindow(AppContext &context, int foundCapacity = FoundList::kCapacity);
+    // The found list holds at most foundCapacity entries. A search uses that
+    // many threads; 0: as many as the processor has cores, up to four.
+    explicit FinderWindow(AppContext &context, int foundCapacity = FoundList::kCapacity,
+                          int searchThreads = 0);
+    ~FinderWindow() override;
 
     // The Search button's click, also for Enter anywhere else in the window.
     void search();
@@ -45,7 +49,6 @@ protected:
     void loadWindow() override;
     void unloadWindow() override;
     void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -54,19 +57,6 @@ private:
         Idle,
         Searching,
         Results
-    };
-    // What is left to do for a window that was closed during a search.
-    enum class Leaving
-    {
-        No,
-        WhenSearched,       // the close box: unload once the search returned
-        Unloaded,           // unloaded from elsewhere inside the search's turn
-        DestroyWhenSearched // ... and destroyed once the search left it
-    };
-    enum class Outcome
-    {
-        Finished,
-        Abandoned
     };
     using Listing = std::shared_ptr<const FolderListing>;
 
@@ -77,11 +67,11 @@ private:
 
     void showState(State state);
     void showCount();
-    void runSearch();
-    Outcome searchFolderTree(const nativefs::OpenFolder &folder, const Listing &listing,
-                             const Listing &returnTo);
-    Outcome addFolderFiles();
-    void showFolder(const Listing &listing);
+    void showProgress();
+    bool showStep(SearchStep &step);
+    void cancelSearch();
+    void stopSearch();
+    void finishSearch();
     void showSearchDate();
     void resetSearch();
     void showCurrentDirectory();
@@ -109,13 +99,16 @@ private:
     QPushButton *m_deleteButton = nullptr;
 
     State m_state = State::Idle;
-    // Yes while a search may go on; Cancel and the reset set it to no.
-    bool m_searchActive = false;
-    Leaving m_leaving = Leaving::No;
+    int m_searchThreads;
+    std::unique_ptr<FolderSearch> m_search;
+    // Takes the search's steps, about as often as a screen shows frames.
+    QTimer m_progressTimer;
+    // Steps taken and not yet shown: a turn shows only so many.
+    QList<SearchStep> m_backlog;
+    // Where the walk is, as far as the window has shown it.
+    Listing m_walkedTo;
     // The files found and not deleted since; shown after a leading space.
     int m_foundCount = 0;
-    // The folders this search entered, by identity: none is searched twice.
-    QSet<FolderId> m_searched;
     SkippedFolders m_skipped;
     // The identity of each folder that files were found in, by its path, so
     // that Delete removes a file from that folder and no other.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fs/foldersearch.h"
 #include "finder/finderwindow.h"
 #include "support/testapp.h"
 #include "widgets/drivelist.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,14 +36,23 @@ inline bool removeTree(const QByteArray &path)
 class FinderDriver
 {
 public:
-    // The finder's found list holds at most that many entries.
-    explicit FinderDriver(int capacity = FoundList::kCapacity)
+    // The finder's found list holds at most that many entries; its search
+    // uses that many threads (0: the window's own choice).
+    explicit FinderDriver(int capacity = FoundList::kCapacity, int threads = 0)
     {
-        app.windows.registerWindow(QString::fromLatin1(FinderWindow::Name), [this, capacity] {
-            return new FinderWindow(app.context, capacity);
-        });
+        app.windows.registerWindow(
+            QString::fromLatin1(FinderWindow::Name),
+            [this, capacity, threads] { return new FinderWindow(app.context, capacity, threads); });
         open();
     }
+
+    ~FinderDriver()
+    {
+        FolderSearch::setStopAt({});
+        FolderSearch::resumeStopped();
+    }
+    FinderDriver(const FinderDriver &) = delete;
+    FinderDriver &operator=(const FinderDriver &) = delete;
 
     void open()
     {
@@ -76,7 +87,15 @@ public:
         return opened;
     }
 
-    void clickSearch() { QTest::mouseClick(searchButton, Qt::LeftButton); }
+    // Clicks Search and waits until the search it starts has ended, or the
+    // window has gone; false when it has not in time.
+    [[nodiscard]] bool clickSearch()
+    {
+        const QPointer<FinderWindow> shown = window;
+        QTest::mouseClick(searchButton, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !shown || state() != QStringLiteral("Searching"); },
+                               30000);
+    }
 
     QList<QByteArray> foundPaths() const
     {
@@ -91,13 +110,17 @@ public:
         found->setSelectedIndex(int(foundPaths().indexOf(path)));
     }
 
-    // Runs an action inside the search's next turn of the event loop, when
-    // the folder list reaches a folder.
+    // Runs an action while the search stands still right after entering a
+    // folder, once the folder list shows it; the search goes on after it.
     void atTurnIn(const QByteArray &folder, const std::function<void()> &action)
     {
+        FolderSearch::setStopAt([folder](const QByteArray &entered) { return entered == folder; });
         onVisit = [folder, action](const QByteArray &visited) {
             if (visited == folder)
-                QTimer::singleShot(0, action);
+                QTimer::singleShot(0, [action] {
+                    action();
+                    FolderSearch::resumeStopped();
+                });
         };
     }
 

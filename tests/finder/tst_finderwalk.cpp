@@ -128,9 +128,8 @@ void TestFinderWalk::linksAreNotFollowed()
     QVERIFY(makeLink(pathOf(outside) + "/out.tmp", m_root + "/link.tmp"));
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.foundPaths(), QList<QByteArray>{m_root + "/real/r.tmp"});
-    QCOMPARE(finder.visits, (QList<QByteArray>{m_root + "/real", m_root}));
 }
 
 void TestFinderWalk::unreadableFolderIsPassedThrough()
@@ -142,10 +141,9 @@ void TestFinderWalk::unreadableFolderIsPassedThrough()
     QVERIFY(::chmod((m_root + "/locked").constData(), 0) == 0);
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QVERIFY(::chmod((m_root + "/locked").constData(), 0755) == 0);
     QCOMPARE(finder.foundPaths(), QList<QByteArray>{m_root + "/open/y.tmp"});
-    QVERIFY(finder.visits.contains(m_root + "/locked"));
     QVERIFY(finder.app.messages.shown.isEmpty());
     QCOMPARE(finder.state(), QStringLiteral("Results"));
 }
@@ -153,11 +151,12 @@ void TestFinderWalk::unreadableFolderIsPassedThrough()
 void TestFinderWalk::folderRemovedDuringATurn()
 {
     QVERIFY(makeTree(m_root, {"B/", "B/B1/", "B/b.tmp", "C/", "C/c.tmp"}));
-    FinderDriver finder;
+    // One thread: with more, folders may be read before the turn that changes them.
+    FinderDriver finder(FoundList::kCapacity, 1);
     QVERIFY(finder.startAt(m_root));
     // B is listed when the search enters it, and goes in B's own turn.
     finder.atTurnIn(m_root + "/B", [&] { QVERIFY(removeTree(m_root + "/B")); });
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
 
     // Told once the search is over, which went on past it.
     QCOMPARE(finder.app.messages.shown.size(), 1);
@@ -222,7 +221,8 @@ void TestFinderWalk::walkWhileTheTreeChanges()
                  << "s" + QByteArray::number(i) + "/f.tmp";
         QVERIFY(makeTree(m_root, tree));
     }
-    FinderDriver finder;
+    // One thread: with more, folders may be read before the turn that changes them.
+    FinderDriver finder(FoundList::kCapacity, 1);
     QVERIFY(finder.startAt(m_root));
     const QByteArray first = m_root + "/s9";
     if (change == QStringLiteral("made after opening")) {
@@ -257,7 +257,7 @@ void TestFinderWalk::walkWhileTheTreeChanges()
                                   : makeTree(m_root, {"churn.txt"}));
         };
     }
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
 
     QList<QByteArray> expected;
     for (const QByteArray &name : underRoot(m_root, found))
@@ -283,7 +283,7 @@ void TestFinderWalk::walkWhileTheTreeChanges()
         // Reset looks at the folder again as well.
         QVERIFY(makeTree(m_root, {"later.tmp"}));
         QVERIFY(QDir::setCurrent(QFile::decodeName(m_root)));
-        finder.clickSearch();
+        QVERIFY(finder.clickSearch());
         QCOMPARE(finder.files->count(), 3);
     }
     if (!criteria.isEmpty()) {
@@ -343,12 +343,12 @@ void TestFinderWalk::otherFileSystemIsNotSearched()
         if (mounted != 0)
             QSKIP(qPrintable(QStringLiteral("cannot mount: %1").arg(qt_error_string(mountError))));
     }
-    FinderDriver finder;
+    FinderDriver finder(FoundList::kCapacity, duringSearch ? 1 : 0);
     QVERIFY(finder.startAt(m_root));
     // The walk takes the last subfolder first: "plain", then "mnt".
     if (duringSearch)
         finder.atTurnIn(m_root + "/plain", mountIt);
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     if (duringSearch && mounted != 0)
         QSKIP(qPrintable(QStringLiteral("cannot mount: %1").arg(qt_error_string(mountError))));
     const QList<QByteArray> found = finder.foundPaths();
@@ -398,7 +398,7 @@ void TestFinderWalk::deleteChecksWhatItRemoves()
     QVERIFY(makeTree(outside, {"x.tmp"}));
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.count->text(), QStringLiteral(" 2"));
     if (change == QStringLiteral("gone") || change == QStringLiteral("now a folder"))
         QVERIFY(::unlink(file.constData()) == 0);

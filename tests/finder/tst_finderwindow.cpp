@@ -47,7 +47,7 @@ private slots:
     void layoutAtLoad();
     void tabOrderDefaultButtonAndFocus();
 
-    void walksPostOrderLastSubfolderFirst();
+    void searchesTheWholeTree();
     void startFolderWithoutSubfolders();
     void searchesFromTheRoot();
     void countLabel_data();
@@ -158,28 +158,21 @@ void TestFinderWindow::tabOrderDefaultButtonAndFocus()
     QCOMPARE(finder.criteria->selectedText(), finder.criteria->text());
 }
 
-void TestFinderWindow::walksPostOrderLastSubfolderFirst()
+void TestFinderWindow::searchesTheWholeTree()
 {
-    // A lists B and C; B has D.
+    // A lists B and C; B has D. The order of the walk is the search's own
+    // (tst_foldersearch); the window shows all it found, sorted.
     const QByteArray a = m_root + "/A";
     QVERIFY(makeTree(m_root, {"A/", "A/B/", "A/B/D/", "A/C/", "A/a.tmp", "A/B/b.tmp", "A/B/D/d.tmp",
-                              "A/C/c.tmp"}));
+                              "A/C/c.tmp", "A/C/c.txt"}));
     FinderDriver finder;
     QVERIFY(finder.startAt(a));
-    // What had been found each time the folder list moved on.
-    QList<int> foundAtVisit;
-    finder.onVisit = [&](const QByteArray &) {
-        finder.found->showNewEntries();
-        foundAtVisit.append(finder.found->count());
-    };
-
-    finder.clickSearch();
-    QCOMPARE(finder.visits, (QList<QByteArray>{a + "/C", a, a + "/B", a + "/B/D", a + "/B", a}));
-    // C's file came first, then D's, then B's, and A's own last.
-    QCOMPARE(foundAtVisit, (QList<int>{0, 1, 1, 1, 2, 3}));
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.foundPaths(),
              (QList<QByteArray>{a + "/a.tmp", a + "/B/b.tmp", a + "/B/D/d.tmp", a + "/C/c.tmp"}));
+    // Back on the start folder, as after every complete search.
     QCOMPARE(finder.folders->currentFolder(), a);
+    QCOMPARE(finder.files->folder(), a);
     QCOMPARE(finder.count->text(), QStringLiteral(" 4"));
     QCOMPARE(finder.state(), QStringLiteral("Results"));
     QCOMPARE(QApplication::focusWidget(), finder.searchButton);
@@ -191,7 +184,7 @@ void TestFinderWindow::startFolderWithoutSubfolders()
     QVERIFY(makeTree(m_root, {"a.tmp", "B.OLD", "c.txt", ".d.tmp"}));
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.foundPaths(), (QList<QByteArray>{m_root + "/a.tmp", m_root + "/B.OLD"}));
     QVERIFY(finder.visits.isEmpty());
     QCOMPARE(finder.folders->currentFolder(), m_root);
@@ -211,7 +204,7 @@ void TestFinderWindow::searchesFromTheRoot()
     QVERIFY(::chdir("/") == 0);
 
     QVERIFY(finder.startAt("/"));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     const QList<QByteArray> found = finder.foundPaths();
 
     QVERIFY(::fchdir(oldRoot) == 0 && ::chroot(".") == 0);
@@ -239,7 +232,7 @@ void TestFinderWindow::countLabel()
     QVERIFY(makeTree(m_root, tree));
     FinderDriver finder(capacity);
     QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.count->text(), QStringLiteral(" %1").arg(capacity));
     QCOMPARE(finder.found->count(), capacity);
     if (capacity < 10)
@@ -253,7 +246,7 @@ void TestFinderWindow::countLabel()
     QCOMPARE(finder.found->count(), 7);
     QCOMPARE(finder.count->text(), QStringLiteral(" 7"));
 
-    finder.clickSearch(); // reads "&Reset"
+    QVERIFY(finder.clickSearch()); // reads "&Reset"
     QCOMPARE(finder.count->text(), QStringLiteral("0"));
 }
 
@@ -267,7 +260,7 @@ void TestFinderWindow::cancelInsideATurnInADeepFolder()
     QVERIFY(finder.startAt(m_root));
     // beta is searched before alpha; Cancel is clicked in alpha's turn.
     finder.atTurnIn(deep + "/alpha", [&] { QTest::mouseClick(finder.exitButton, Qt::LeftButton); });
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
 
     QCOMPARE(finder.foundPaths(), QList<QByteArray>{deep + "/beta/early.tmp"});
     QCOMPARE(finder.count->text(), QStringLiteral(" 1"));
@@ -287,7 +280,7 @@ void TestFinderWindow::fullListInTheMiddleOfAFolder()
     finder.app.messages.whileShown = [&](const ShownMessage &) {
         visitsAtMessage = int(finder.visits.size());
     };
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
 
     // b first, then a's first file fills the list.
     QCOMPARE(finder.foundPaths(),
@@ -309,23 +302,24 @@ void TestFinderWindow::searchClickDuringASearchIsIgnored()
     QVERIFY(finder.startAt(m_root));
     finder.atTurnIn(m_root + "/b", [&] {
         QCOMPARE(finder.state(), QStringLiteral("Searching"));
-        finder.clickSearch();
+        QTest::mouseClick(finder.searchButton, Qt::LeftButton);
+        QCOMPARE(finder.state(), QStringLiteral("Searching"));
     });
-    finder.clickSearch();
-    QCOMPARE(finder.visits, (QList<QByteArray>{m_root + "/b", m_root, m_root + "/a", m_root}));
+    QVERIFY(finder.clickSearch());
+    // One search, each file once.
     QCOMPARE(finder.foundPaths(), (QList<QByteArray>{m_root + "/a/a.tmp", m_root + "/b/b.tmp"}));
+    QCOMPARE(finder.count->text(), QStringLiteral(" 2"));
 }
 
 void TestFinderWindow::closingDuringASearch_data()
 {
     QTest::addColumn<QString>("how");
-    // The close box cancels; the window goes once the search has returned.
+    // The close box cancels, and the window goes.
     QTest::newRow("close box") << "box";
-    // The main window's close cascade unloads the finder inside the turn.
+    // The main window's close cascade unloads the finder while it searches.
     QTest::newRow("main window closed") << "main";
-    // ... and the turn goes on to hand the window its deferred delete, which
-    // waits until the search has left it.
-    QTest::newRow("main window closed, delete due in the turn") << "main, delete";
+    // ... and the window is deleted before the search has ended.
+    QTest::newRow("main window closed, deleted at once") << "main, delete";
 }
 
 void TestFinderWindow::closingDuringASearch()
@@ -348,7 +342,7 @@ void TestFinderWindow::closingDuringASearch()
         if (how.endsWith(QLatin1String("delete")))
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
 
     QCOMPARE(finder.visits, QList<QByteArray>{m_root + "/b"}); // stopped in b's turn
     QVERIFY(!finder.isLoaded());
@@ -364,12 +358,7 @@ void TestFinderWindow::closingDuringASearch()
         QVERIFY(kFinderDate.match(finder.app.stored(QStringLiteral("CleanDate"))).hasMatch());
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Qt drops a second deleteLater() once one has been posted for an object,
-    // even if the first was intercepted: the window the search put off
-    // deleting is never deleted.
-    if (how.endsWith(QLatin1String("delete")))
-        QEXPECT_FAIL("", "the window put off until the search returned is leaked", Continue);
-    QVERIFY(!window); // destroyed, but only after the search left it
+    QVERIFY(!window);
     if (byMainWindow)
         QTRY_VERIFY(finder.app.windows.hasEnded());
 }
@@ -384,7 +373,7 @@ void TestFinderWindow::deletesExactlyTheFoundFile()
     QVERIFY(makeTree(m_root, {"caf\xE9.tmp", "caf\xC3\xA9.tmp", "caf\xEF\xBF\xBD.tmp"}));
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.found->count(), 3);
     QStringList texts;
     for (int i = 0; i < 3; ++i)
@@ -407,7 +396,7 @@ void TestFinderWindow::deleteWithNothingSelected()
     QVERIFY(makeTree(m_root, {"a.tmp"}));
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QTest::mouseClick(finder.deleteButton, Qt::LeftButton);
     QVERIFY(exists(m_root + "/a.tmp"));
     QCOMPARE(finder.found->count(), 1);
@@ -420,7 +409,7 @@ void TestFinderWindow::highlightedFolderIsOpenedFirst()
     FinderDriver finder;
     QVERIFY(finder.startAt(m_root));
     finder.folders->setHighlightedIndex(0);
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     // The click opened the folder and searched nothing.
     QCOMPARE(finder.folders->currentFolder(), m_root + "/sub");
     QCOMPARE(finder.found->count(), 0);
@@ -428,7 +417,7 @@ void TestFinderWindow::highlightedFolderIsOpenedFirst()
     QVERIFY(finder.deleteButton->isEnabled());
     QCOMPARE(finder.files->count(), 1); // the file list followed the folder list
 
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.foundPaths(), QList<QByteArray>{m_root + "/sub/s.tmp"});
     QCOMPARE(finder.state(), QStringLiteral("Results"));
 }
@@ -440,7 +429,7 @@ void TestFinderWindow::highlightedFolderThatWent()
     QVERIFY(finder.startAt(m_root));
     finder.folders->setHighlightedIndex(0);
     QVERIFY(::rmdir((m_root + "/sub").constData()) == 0);
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.app.messages.shown.size(), 1);
     QCOMPARE(finder.app.messages.shown[0].text,
              QStringLiteral("The folder \"%1\" cannot be opened: No such file or directory.")
@@ -460,8 +449,8 @@ void TestFinderWindow::enterInTheCriteriaBoxSearches()
     QTest::keyClicks(finder.criteria, QStringLiteral("*.log"));
     QCOMPARE(finder.files->count(), 1); // the file list follows every change
     QTest::keyClick(finder.criteria, Qt::Key_Return);
+    QTRY_COMPARE(finder.state(), QStringLiteral("Results"));
     QCOMPARE(finder.foundPaths(), QList<QByteArray>{m_root + "/b.log"});
-    QCOMPARE(finder.state(), QStringLiteral("Results"));
     // Enter again now resets, the focus being on the button reading "&Reset".
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(finder.state(), QStringLiteral("Idle"));
@@ -473,11 +462,11 @@ void TestFinderWindow::resetReturnsToTheCriteria()
     FinderDriver finder;
     QVERIFY(QTest::qWaitForWindowActive(finder.window));
     QVERIFY(finder.startAt(m_root + "/sub"));
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.state(), QStringLiteral("Results"));
     QVERIFY(finder.deleteButton->isEnabled());
 
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
     QCOMPARE(finder.found->count(), 0);
     QCOMPARE(finder.count->text(), QStringLiteral("0"));
     QCOMPARE(finder.state(), QStringLiteral("Idle"));
@@ -524,7 +513,7 @@ void TestFinderWindow::dateOfEverySearch()
     else if (how == QStringLiteral("cancelled"))
         finder.atTurnIn(m_root + "/sub",
                         [&] { QTest::mouseClick(finder.exitButton, Qt::LeftButton); });
-    finder.clickSearch();
+    QVERIFY(finder.clickSearch());
 
     QCOMPARE(finder.state(), QStringLiteral("Results"));
     const QString date = main->cleanDate();

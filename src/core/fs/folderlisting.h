@@ -81,6 +81,8 @@ private:
     friend bool openFolder(const QByteArray &, OpenFolder *, FolderListing *, Failure *);
     friend bool openSubfolder(const OpenFolder &, const FolderListing &, const QByteArray &,
                               OpenFolder *, FolderListing *, Failure *);
+    friend bool reopenSubfolder(const OpenFolder &, const QByteArray &, const FolderId &,
+                                OpenFolder *, Failure *);
     void close();
 #ifdef Q_OS_WIN
     QByteArray m_path;
@@ -103,6 +105,13 @@ bool openFolder(const QByteArray &path, OpenFolder *folder, FolderListing *listi
 bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
                    const QByteArray &name, OpenFolder *folder, FolderListing *listing,
                    Failure *failure);
+
+// Opens a subfolder of an open folder again, by its bare name and never
+// through a link, without reading it: a walk that let it go takes it up
+// again. False when it cannot be opened, with the reason, or when the name
+// stands for another folder now, with none.
+bool reopenSubfolder(const OpenFolder &parent, const QByteArray &name, const FolderId &expected,
+                     OpenFolder *folder, Failure *failure);
 
 // The folder's identity as its read found it.
 inline FolderId folderId(const FolderListing &listing)

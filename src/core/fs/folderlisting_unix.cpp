@@ -300,6 +300,27 @@ bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
     return true;
 }
 
+bool reopenSubfolder(const OpenFolder &parent, const QByteArray &name, const FolderId &expected,
+                     OpenFolder *folder, Failure *failure)
+{
+    if (failure)
+        *failure = Failure();
+    if (!parent.isOpen())
+        return fail(failure, EBADF);
+    OpenFolder opened;
+    opened.m_descriptor = ::openat(parent.m_descriptor, name.constData(),
+                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (!opened.isOpen())
+        return errno == ELOOP || errno == ENOTDIR ? false : fail(failure, errno);
+    Status status;
+    if (!readOwnStatus(opened.m_descriptor, &status))
+        return fail(failure, errno);
+    if (status.stamp.device != expected.device || status.stamp.inode != expected.inode)
+        return false;
+    *folder = std::move(opened);
+    return true;
+}
+
 bool folderStamp(const QByteArray &path, FolderStamp *stamp, Failure *failure)
 {
     Status status;

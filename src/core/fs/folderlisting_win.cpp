@@ -81,6 +81,21 @@ bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
     return openFolder(path, folder, listing, failure);
 }
 
+bool reopenSubfolder(const OpenFolder &parent, const QByteArray &name, const FolderId &expected,
+                     OpenFolder *folder, Failure *failure)
+{
+    if (failure)
+        *failure = Failure();
+    const QByteArray path = childPath(parent.m_path, name);
+    FolderStamp stamp;
+    if (!parent.isOpen() || QFileInfo(text(path)).isSymLink() ||
+        !folderStamp(path, &stamp, failure) || stamp.device != expected.device ||
+        stamp.inode != expected.inode)
+        return false;
+    folder->m_path = path;
+    return true;
+}
+
 bool readFolder(const QByteArray &path, FolderListing *listing, Failure *failure)
 {
     listing->path = path;
