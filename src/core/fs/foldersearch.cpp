@@ -199,8 +199,9 @@ std::shared_ptr<FolderRead> FolderSearch::Walk::nextRead(Frame &frame)
 
 // Opens a folder on the way down again that was let go, by its name from the
 // nearest folder above it still held open, one folder at a time, each of
-// which must still be the folder that the walk read there. False, with the
-// folder skipped, when one is not.
+// which must still be the folder that the walk read there. Those on the way
+// stay open as the walk's way down would have them: at most kHeldOpen above
+// the folder. False, with the folder skipped, when one is not the same.
 bool FolderSearch::Walk::holdOpen(size_t index)
 {
     size_t held = index;
@@ -208,12 +209,11 @@ bool FolderSearch::Walk::holdOpen(size_t index)
         --held;
     for (size_t below = held + 1; below <= index; ++below) {
         Frame &frame = m_frames[below];
+        Frame &above = m_frames[below - 1];
         nativefs::OpenFolder reopened;
         Failure failure;
         const QByteArray &path = frame.listing->path;
-        if (!m_frames[below - 1].folder ||
-            !nativefs::reopenSubfolder(*m_frames[below - 1].folder,
-                                       path.mid(path.lastIndexOf('/') + 1),
+        if (!nativefs::reopenSubfolder(*above.folder, path.mid(path.lastIndexOf('/') + 1),
                                        nativefs::folderId(*frame.listing), &reopened, &failure)) {
             Frame &target = m_frames[index];
             add({SearchStep::Kind::Skipped,
@@ -226,6 +226,8 @@ bool FolderSearch::Walk::holdOpen(size_t index)
             return false;
         }
         frame.folder = std::make_shared<const nativefs::OpenFolder>(std::move(reopened));
+        if (below > 1 && below - 1 + kHeldOpen < index)
+            above.folder.reset();
     }
     return true;
 }
