@@ -11,8 +11,10 @@
 #            0.3 s while it is searched
 #   million  1,000 folders of 1,000 matching files: peak memory and scrolling
 # The finder is the real window on Xvfb with the xcb platform plugin, timed
-# from the Search click until its Results state. Each run also checks that
-# find and the finder found exactly the same files. The build in build/ (or
+# from the Search click until its Results state, with the longest wait of
+# its event loop meanwhile; the search engine is also timed alone, with one
+# thread and with two. Each run also checks that find and the finder found
+# exactly the same files. The build in build/ (or
 # BUILD_DIR) is used; its benchmark driver is built when needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -100,22 +102,33 @@ same_files() {
 }
 
 TIMEFORMAT='%3R %3U %3S'
-printf '%-6s %8s %8s %10s %10s %7s %6s %12s %12s\n' tree folders matches find_ms finder_ms ratio goal \
-  find_cpu_ms finder_cpu_ms
+printf '%-6s %8s %8s %8s %9s %9s %9s %6s %6s %6s %5s %7s %8s %9s\n' tree folders matches find_ms \
+  engine1_ms engine2_ms window_ms e1/f e2/f win/f goal gap_ms find_cpu window_cpu
 for tree in $trees; do
   root="$work/$tree"
   "$driver" make-tree "$tree" "$root"
   folders=$(find "$root" -xdev -type d | wc -l)
-  # One untimed pass of each, so both meet the same warm caches.
+  # One untimed pass of each, so all meet the same warm caches.
   find_matches "$root" >/dev/null
+  "$driver" engine "$root" >/dev/null
   "$driver" search "$root" >/dev/null 2>&1
-  : >"$work/find.ms"; : >"$work/finder.ms"; : >"$work/find.cpu"; : >"$work/finder.cpu"
+  for f in find.ms finder.ms find.cpu finder.cpu engine1.ms engine2.ms gap.ms; do : >"$work/$f"; done
   for run in $(seq "$runs"); do
     start_churn "$tree" "$root"
     { time find_matches "$root" >"$work/find.list"; } 2>"$work/find.time"
     read -r real user sys <"$work/find.time"
     awk -v r="$real" 'BEGIN { printf "%d\n", r * 1000 }' >>"$work/find.ms"
     awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d\n", (u + s) * 1000 }' >>"$work/find.cpu"
+
+    for threads in 1 2; do
+      report=$("$driver" engine "$root" --threads "$threads" --list "$work/engine.list")
+      field engine_ms <<<"$report" >>"$work/engine$threads.ms"
+      if ! same_files "$work/find.list" "$work/engine.list"; then
+        echo "run $run on $tree: find and the engine ($threads threads) found different files:" >&2
+        diff "$work/find.list.sorted" "$work/engine.list.sorted" | head -20 >&2
+        exit 1
+      fi
+    done
 
     report=$("$driver" search "$root" --list "$work/finder.list" 2>"$work/finder.log") || {
       cat "$work/finder.log" >&2
@@ -124,6 +137,7 @@ for tree in $trees; do
     stop_churn
     field search_ms <<<"$report" >>"$work/finder.ms"
     field cpu_ms <<<"$report" >>"$work/finder.cpu"
+    field longest_gap_ms <<<"$report" >>"$work/gap.ms"
     if ! same_files "$work/find.list" "$work/finder.list"; then
       echo "run $run on $tree: find and the finder found different files:" >&2
       diff "$work/find.list.sorted" "$work/finder.list.sorted" | head -20 >&2
@@ -133,13 +147,18 @@ for tree in $trees; do
   matches=$(wc -l <"$work/find.list")
   find_ms=$(median <"$work/find.ms")
   finder_ms=$(median <"$work/finder.ms")
-  goal=$([ "$tree" = big ] && echo 1.5 || echo 1.0)
-  ratio=$(awk -v a="$finder_ms" -v b="$find_ms" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-6s %8s %8s %10s %10s %7s %6s %12s %12s\n' "$tree" "$folders" "$matches" "$find_ms" \
-    "$finder_ms" "$ratio" "$goal" "$(median <"$work/find.cpu")" "$(median <"$work/finder.cpu")"
+  engine1_ms=$(median <"$work/engine1.ms")
+  engine2_ms=$(median <"$work/engine2.ms")
+  goal=$([ "$tree" = churn ] && echo 1.0 || echo 0.6)
+  ratio() { awk -v a="$1" -v b="$find_ms" 'BEGIN { printf "%.2f", a / b }'; }
+  printf '%-6s %8s %8s %8s %9s %9s %9s %6s %6s %6s %5s %7s %8s %9s\n' "$tree" "$folders" "$matches" \
+    "$find_ms" "$engine1_ms" "$engine2_ms" "$finder_ms" "$(ratio "$engine1_ms")" "$(ratio "$engine2_ms")" \
+    "$(ratio "$finder_ms")" "$goal" "$(sort -n "$work/gap.ms" | tail -n1)" "$(median <"$work/find.cpu")" \
+    "$(median <"$work/finder.cpu")"
   rm -rf "$root"
 done
-echo "(medians of $runs runs each; ratio = finder / find wall time; same files found in every run)"
+echo "(medians of $runs runs each; ratios to find's wall time; gap_ms the longest wait of the window's"
+echo " event loop in any run, goal 50; the same files found by find, the engine and the window in every run)"
 
 if [ "$million" = yes ]; then
   root="$work/million"
@@ -154,7 +173,8 @@ if [ "$million" = yes ]; then
   rss_kb=$(field peak_rss_kb <<<"$report")
   echo
   echo "million: $(field entries <<<"$report") entries, count label $(field count <<<"$report"), search" \
-    "$(field search_ms <<<"$report") ms (find $find_ms ms), peak RSS $((rss_kb / 1024)) MB (goal <= 400)," \
+    "$(field search_ms <<<"$report") ms (find $find_ms ms), longest wait $(field longest_gap_ms <<<"$report") ms," \
+    "peak RSS $((rss_kb / 1024)) MB (goal <= 200)," \
     "scrolling top to bottom in 200 drawn steps: median $(field scroll_step_median_ms <<<"$report") ms," \
     "slowest $(field scroll_step_slowest_ms <<<"$report") ms"
 fi

@@ -297,7 +297,13 @@ void FinderWindow::showProgress()
     // A search that finds nothing leaves the count as the reset wrote it.
     if (m_foundCount != foundBefore)
         showCount();
-    if (m_backlog.isEmpty() && end != SearchEnd::Running)
+    if (!m_backlog.isEmpty() || end == SearchEnd::Running)
+        return;
+    // Found lists of many entries take a few frames to sort in; the window
+    // answers meanwhile, and the results are shown once they are all in.
+    if (m_foundList->hasNewEntries())
+        m_foundList->showSomeNewEntries();
+    else
         finishSearch();
 }
 
@@ -310,8 +316,11 @@ bool FinderWindow::showStep(SearchStep &step)
         m_walkedTo = std::move(step.listing);
         break;
     case SearchStep::Kind::Found:
-        m_foundIn.insert(parentPath(step.path), step.folder);
-        m_foundInodes.insert(step.path, step.inode);
+        // A folder's files come together, right after the walk is back in it.
+        if (m_walkedTo != m_foundLast && nativefs::folderId(*m_walkedTo) == step.folder) {
+            m_foundIn.insert(m_walkedTo->path, m_walkedTo);
+            m_foundLast = m_walkedTo;
+        }
         if (!m_foundList->addEntry(step.path))
             return false;
         ++m_foundCount;
@@ -381,11 +390,18 @@ void FinderWindow::deleteSelected()
     const QByteArray file = m_foundList->selectedPath();
     const int selected = m_foundList->selectedIndex();
     const auto folder = m_foundIn.constFind(parentPath(file));
+    quint64 inode = 0;
+    if (folder != m_foundIn.constEnd()) {
+        const FolderListing &listing = **folder;
+        const qsizetype at = listing.files.indexOf(file.mid(file.lastIndexOf('/') + 1));
+        if (at >= 0 && at < listing.fileInodes.size())
+            inode = listing.fileInodes.at(at);
+    }
     Failure failure;
     const nativefs::Removal removal =
         folder == m_foundIn.constEnd()
             ? nativefs::Removal::FolderChanged
-            : nativefs::removeFoundFile(file, *folder, m_foundInodes.value(file), &failure);
+            : nativefs::removeFoundFile(file, nativefs::folderId(**folder), inode, &failure);
     switch (removal) {
     case nativefs::Removal::Removed:
         break;
@@ -422,7 +438,7 @@ void FinderWindow::resetSearch()
 {
     m_foundList->clear();
     m_foundIn.clear();
-    m_foundInodes.clear();
+    m_foundLast = nullptr;
     m_foundCount = 0;
     m_countLabel->setText(QStringLiteral("0"));
     showState(State::Idle);

@@ -110,12 +110,11 @@ private:
     // The files found and not deleted since; shown after a leading space.
     int m_foundCount = 0;
     SkippedFolders m_skipped;
-    // The identity of each folder that files were found in, by its path, so
-    // that Delete removes a file from that folder and no other.
-    QHash<QByteArray, FolderId> m_foundIn;
-    // The inode of each file found, by its path, so that Delete removes that
-    // file and not one that took its name since.
-    QHash<QByteArray, quint64> m_foundInodes;
+    // Each folder that files were found in, by its path, as the search read
+    // it: Delete removes a file from that folder and no other, and only the
+    // file of the inode read there, not one that took its name since.
+    QHash<QByteArray, Listing> m_foundIn;
+    Listing m_foundLast; // the last folder put there
 };
 
 } // namespace purgely

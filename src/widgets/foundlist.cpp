@@ -17,6 +17,9 @@ namespace {
 constexpr int kFrameMs = 33;
 // A batch may take at most this share of the time between batches.
 constexpr int kCostShare = 5;
+// A batch sorts in new entries for at most this long; the rest wait for the
+// next, so that the window never stops answering for long.
+constexpr qint64 kBatchNs = 15'000'000;
 
 } // namespace
 
@@ -43,22 +46,36 @@ public:
     void add(QByteArray path) { m_pending.push_back(std::move(path)); }
     const QByteArray &pathAt(int row) const { return m_entries.at(row); }
 
-    // Sorts the new entries into the list in one change of the view's rows.
-    // The rows of selected and current entries follow their entries.
-    void publish()
+    // Sorts the new entries into the list in one change of the view's rows,
+    // for at most budgetNs (0: all of them). The rows of selected and current
+    // entries follow their entries.
+    void publish(qint64 budgetNs)
     {
         if (m_pending.empty())
             return;
-        std::sort(m_pending.begin(), m_pending.end(),
-                  [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
+        QElapsedTimer clock;
+        clock.start();
         emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
         QList<QByteArray> anchors;
         for (const QModelIndex &index : before)
             anchors.append(m_entries.at(index.row()));
-        for (QByteArray &path : m_pending)
-            m_entries.insert(std::move(path));
-        m_pending.clear();
+        // A batch as large as was sorted in within the budget last time, or
+        // all of them.
+        const std::size_t taken =
+            budgetNs > 0 ? std::min(m_pending.size(), m_batchSize) : m_pending.size();
+        std::vector<QByteArray> batch(
+            std::make_move_iterator(m_pending.begin()),
+            std::make_move_iterator(m_pending.begin() + std::ptrdiff_t(taken)));
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(taken));
+        std::sort(batch.begin(), batch.end(),
+                  [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
+        m_entries.insertSorted(std::move(batch));
+        if (budgetNs > 0) {
+            const qint64 spent = std::max<qint64>(clock.nsecsElapsed(), 1);
+            m_batchSize = std::clamp<std::size_t>(
+                std::size_t(double(taken) * double(budgetNs) / double(spent)), 1024, 64 * 1024);
+        }
         QModelIndexList after;
         for (const QByteArray &anchor : anchors)
             after.append(index(int(m_entries.lowerBound(anchor)), 0));
@@ -84,6 +101,7 @@ public:
 private:
     SortedPaths m_entries;
     std::vector<QByteArray> m_pending;
+    std::size_t m_batchSize = 16 * 1024; // sorted in within a budget, as last measured
 };
 
 FoundList::FoundList(int capacity, QWidget *parent)
@@ -94,7 +112,7 @@ FoundList::FoundList(int capacity, QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchTimer.setSingleShot(true);
-    connect(&m_batchTimer, &QTimer::timeout, this, &FoundList::showNewEntries);
+    connect(&m_batchTimer, &QTimer::timeout, this, [this] { showEntries(kBatchNs); });
 }
 
 FoundList::~FoundList() = default;
@@ -113,18 +131,35 @@ bool FoundList::addEntry(QByteArray path)
 
 void FoundList::showNewEntries()
 {
+    showEntries(0);
+}
+
+void FoundList::showSomeNewEntries()
+{
+    showEntries(kBatchNs);
+}
+
+bool FoundList::hasNewEntries() const
+{
+    return m_model->hasPending();
+}
+
+void FoundList::showEntries(qint64 budgetNs)
+{
     m_batchTimer.stop();
     if (!m_model->hasPending())
         return;
     QElapsedTimer clock;
     clock.start();
-    m_model->publish();
+    m_model->publish(budgetNs);
     // Laid out at once rather than at the view's next turn, so that the cost
     // of a batch is known in full and a list shown after a search is ready
     // to scroll.
     if (isVisible())
         doItemsLayout();
     m_batchCostNs = clock.nsecsElapsed();
+    if (m_model->hasPending())
+        m_batchTimer.start(kFrameMs);
 }
 
 int FoundList::count() const

@@ -47,8 +47,14 @@ public:
 
     // Tells the view of the entries added since it last heard.
     void showNewEntries();
+    // ... of as many as it takes in about a frame's time.
+    void showSomeNewEntries();
+    bool hasNewEntries() const;
 
 private:
+    // Sorts in new entries for at most that long; 0: all of them.
+    void showEntries(qint64 budgetNs);
+
     FoundListModel *m_model = nullptr;
     int m_capacity;
     QTimer m_batchTimer;

@@ -6,11 +6,17 @@
 //       opens the real main window and finder on the display Qt is given,
 //       clicks Search with the finder on FOLDER and prints, on one line,
 //       the time from the click to the Results state, the processor time
-//       used in it, the count of found files and the peak resident size; --list writes the found
-//       paths, one per line, as their exact bytes; --scroll then scrolls the found list from top to
-//       bottom and prints the slowest step.
+//       used in it, the longest wait of the event loop meanwhile (the
+//       longest gap between two ticks of a 5 ms timer), the count of found
+//       files and the peak resident size; --list writes the found paths,
+//       one per line, as their exact bytes; --scroll then scrolls the found
+//       list from top to bottom and prints the slowest step.
+//   finderbench engine FOLDER [--threads N] [--list FILE]
+//       runs the search alone, without a window, and prints its time, the
+//       processor time and the count of matches.
 
 #include "app/windowcatalog.h"
+#include "core/fs/foldersearch.h"
 #include "core/settings/settingsbacking.h"
 #include "core/settings/settingsstore.h"
 #include "finder/finderwindow.h"
@@ -27,16 +33,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace purgely;
@@ -233,16 +242,39 @@ int search(const QString &root, const QStringList &options)
     auto *count = finder->findChild<QLabel *>(QStringLiteral("lblCount"));
     const qint64 processorBefore = processorMs();
     QElapsedTimer clock;
+    qint64 elapsed = -1;
+    // The event loop's longest wait: the longest gap between two ticks.
+    QTimer ticks;
+    ticks.setInterval(5);
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    qint64 endGap = 0; // the gap in which the search ended and its results were shown
+    QEventLoop loop;
+    QObject::connect(&ticks, &QTimer::timeout, &loop, [&] {
+        const qint64 gap = sinceTick.restart();
+        if (searchButton->text() == QStringLiteral("&Reset")) {
+            elapsed = clock.elapsed();
+            endGap = gap;
+            loop.quit();
+            return;
+        }
+        longestGap = std::max(longestGap, gap);
+    });
     clock.start();
     searchButton->click();
-    const qint64 elapsed = clock.elapsed();
+    sinceTick.start();
+    ticks.start();
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
     const qint64 processor = processorMs() - processorBefore;
-    if (searchButton->text() != QStringLiteral("&Reset")) {
+    if (elapsed < 0) {
         std::fprintf(stderr, "the finder did not reach its Results state\n");
         return 1;
     }
-    std::printf("search_ms=%lld cpu_ms=%lld count=%s entries=%d peak_rss_kb=%ld", elapsed,
-                processor, qPrintable(count->text().trimmed()), found->count(), peakResidentKb());
+    std::printf("search_ms=%lld cpu_ms=%lld longest_gap_ms=%lld end_gap_ms=%lld count=%s "
+                "entries=%d peak_rss_kb=%ld",
+                elapsed, processor, longestGap, endGap, qPrintable(count->text().trimmed()),
+                found->count(), peakResidentKb());
 
     const qsizetype listAt = options.indexOf(QStringLiteral("--list"));
     if (listAt >= 0 && listAt + 1 < options.size()) {
@@ -265,15 +297,60 @@ int search(const QString &root, const QStringList &options)
     return 0;
 }
 
+int searchAlone(const QByteArray &root, const QStringList &options)
+{
+    const qsizetype threadsAt = options.indexOf(QStringLiteral("--threads"));
+    const int threads =
+        threadsAt >= 0 && threadsAt + 1 < options.size() ? options.at(threadsAt + 1).toInt() : 2;
+    const qint64 processorBefore = processorMs();
+    QElapsedTimer clock;
+    clock.start();
+    // Taken as the window takes them, while the walk goes on.
+    FolderSearch search(
+        {root, WildcardList(QStringLiteral("*.old;*.tmp;*.bak;mscreate.dir;*.---")), threads});
+    search.start();
+    QList<QByteArray> found;
+    for (;;) {
+        const SearchEnd end = search.end();
+        for (const SearchStep &step : search.take()) {
+            if (step.kind == SearchStep::Kind::Found)
+                found.append(step.path);
+        }
+        if (end != SearchEnd::Running)
+            break;
+        std::this_thread::yield();
+    }
+    const qint64 elapsed = clock.elapsed();
+    std::printf("engine_ms=%lld cpu_ms=%lld count=%lld\n", elapsed, processorMs() - processorBefore,
+                qint64(found.size()));
+    const qsizetype listAt = options.indexOf(QStringLiteral("--list"));
+    if (listAt >= 0 && listAt + 1 < options.size()) {
+        QFile out(options.at(listAt + 1));
+        if (!out.open(QIODevice::WriteOnly))
+            return 2;
+        for (const QByteArray &path : found)
+            out.write(path + '\n');
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc >= 4 && QByteArray(argv[1]) == "make-tree")
         return makeTree(argv[2], argv[3]);
+    if (argc >= 3 && QByteArray(argv[1]) == "engine") {
+        QCoreApplication app(argc, argv);
+        QStringList options;
+        for (int i = 3; i < argc; ++i)
+            options.append(QString::fromLocal8Bit(argv[i]));
+        return searchAlone(argv[2], options);
+    }
     if (argc < 3 || QByteArray(argv[1]) != "search") {
         std::fprintf(stderr, "usage: finderbench make-tree big|wide|churn|million FOLDER\n"
-                             "       finderbench search FOLDER [--list FILE] [--scroll]\n");
+                             "       finderbench search FOLDER [--list FILE] [--scroll]\n"
+                             "       finderbench engine FOLDER [--threads N] [--list FILE]\n");
         return 2;
     }
     QApplication app(argc, argv);

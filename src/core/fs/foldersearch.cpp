@@ -26,6 +26,8 @@ constexpr int kHeldOpen = 64;
 constexpr int kFilesBetweenLooks = 4096;
 // Steps are handed over at least this often, and at every folder entered.
 constexpr qsizetype kStepsPerHandOver = 1024;
+// Steps waiting to be taken, at most: some 10 MB.
+constexpr qsizetype kStepsWaiting = 64 * 1024;
 
 struct StopAt
 {
@@ -303,7 +305,10 @@ void FolderSearch::Walk::handOver()
         m_search.report(m_steps);
 }
 
-FolderSearch::FolderSearch(Criteria criteria) : m_criteria(std::move(criteria)) {}
+FolderSearch::FolderSearch(Criteria criteria)
+    : m_criteria(std::move(criteria)), m_bound(kStepsWaiting)
+{
+}
 
 FolderSearch::~FolderSearch()
 {
@@ -324,6 +329,7 @@ void FolderSearch::cancel()
         const std::lock_guard lock(m_mutex);
         m_steps.clear();
     }
+    m_taken.notify_all();
     {
         const std::lock_guard lock(stops().mutex);
     }
@@ -332,7 +338,9 @@ void FolderSearch::cancel()
 
 void FolderSearch::report(QList<SearchStep> &steps)
 {
-    const std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (m_bound > 0)
+        m_taken.wait(lock, [this] { return m_steps.size() < m_bound || cancelled(); });
     if (!cancelled())
         m_steps.append(std::move(steps));
     steps.clear();
@@ -349,8 +357,13 @@ void FolderSearch::finish(SearchEnd end)
 
 QList<SearchStep> FolderSearch::take()
 {
-    const std::lock_guard lock(m_mutex);
-    return std::exchange(m_steps, {});
+    QList<SearchStep> taken;
+    {
+        const std::lock_guard lock(m_mutex);
+        taken = std::exchange(m_steps, {});
+    }
+    m_taken.notify_all();
+    return taken;
 }
 
 SearchEnd FolderSearch::end() const
@@ -398,6 +411,7 @@ void FolderSearch::resumeStopped()
 QList<SearchStep> FolderSearch::run(Criteria criteria, SearchEnd *end)
 {
     FolderSearch search(std::move(criteria));
+    search.m_bound = 0; // nobody takes steps before the walk is over
     search.finish(Walk(search).run());
     if (end)
         *end = search.m_end;

@@ -106,12 +106,16 @@ private:
     void stopIfAsked(const QByteArray &entered);
 
     Criteria m_criteria;
+    // Steps not taken hold the walk back once there are this many, so that
+    // a walk faster than its reader never piles them up; 0: no bound.
+    qsizetype m_bound;
     std::thread m_thread;
     std::atomic<bool> m_cancelled{false};
     mutable std::mutex m_mutex;
     QList<SearchStep> m_steps;
     SearchEnd m_end = SearchEnd::Running;
     std::condition_variable m_ended;
+    std::condition_variable m_taken;
 };
 
 } // namespace purgely

@@ -44,6 +44,46 @@ void SortedPaths::insert(QByteArray path)
     }
 }
 
+void SortedPaths::insertSorted(std::vector<QByteArray> paths)
+{
+    if (paths.empty())
+        return;
+    m_size += qsizetype(paths.size());
+    m_startsValid = false;
+    if (m_runs.empty())
+        m_runs.emplace_back();
+    std::vector<Run> runs;
+    runs.reserve(m_runs.size() + paths.size() / kRunSize + 1);
+    auto next = paths.begin();
+    for (std::size_t index = 0; index < m_runs.size(); ++index) {
+        Run &run = m_runs[index];
+        // Those that belong in this run: not greater than its last entry, or
+        // all that are left for the last run.
+        const auto end = index + 1 == m_runs.size()
+                             ? paths.end()
+                             : std::upper_bound(next, paths.end(), run.back(), pathLess);
+        if (next == end) {
+            runs.push_back(std::move(run));
+            continue;
+        }
+        Run merged;
+        merged.reserve(run.size() + std::size_t(end - next));
+        std::merge(std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()),
+                   std::make_move_iterator(next), std::make_move_iterator(end),
+                   std::back_inserter(merged), pathLess);
+        next = end;
+        // Cut back into runs of the usual size.
+        for (std::size_t from = 0; from < merged.size(); from += kRunSize) {
+            const std::size_t to = std::min(merged.size(), from + kRunSize);
+            Run piece(std::make_move_iterator(merged.begin() + qsizetype(from)),
+                      std::make_move_iterator(merged.begin() + qsizetype(to)));
+            piece.reserve(2 * kRunSize);
+            runs.push_back(std::move(piece));
+        }
+    }
+    m_runs = std::move(runs);
+}
+
 void SortedPaths::updateStarts() const
 {
     if (m_startsValid)

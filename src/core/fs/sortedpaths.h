@@ -21,6 +21,9 @@ public:
     qsizetype lowerBound(const QByteArray &path) const;
 
     void insert(QByteArray path);
+    // Inserts paths given in order, each run they fall into merged once:
+    // far cheaper than one insert() each when they are many.
+    void insertSorted(std::vector<QByteArray> paths);
     void removeAt(qsizetype row);
     void clear();
 

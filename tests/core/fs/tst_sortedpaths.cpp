@@ -40,15 +40,22 @@ private slots:
 void TestSortedPaths::keepsOrderAcrossManyRuns_data()
 {
     QTest::addColumn<int>("order");
+    QTest::addColumn<int>("batch"); // inserted in sorted batches of that many; 0: one at a time
     // A search finds the last folders first, so most inserts land in front.
-    QTest::newRow("descending") << 0;
-    QTest::newRow("ascending") << 1;
-    QTest::newRow("random") << 2;
+    QTest::newRow("descending") << 0 << 0;
+    QTest::newRow("ascending") << 1 << 0;
+    QTest::newRow("random") << 2 << 0;
+    // Batches that fall into many runs, into one, and before all of them.
+    QTest::newRow("descending, in batches") << 0 << 300;
+    QTest::newRow("ascending, in batches") << 1 << 700;
+    QTest::newRow("random, in batches") << 2 << 1000;
+    QTest::newRow("random, one batch") << 2 << 5000;
 }
 
 void TestSortedPaths::keepsOrderAcrossManyRuns()
 {
     QFETCH(int, order);
+    QFETCH(int, batch);
     QList<QByteArray> paths;
     for (int i = 0; i < 5000; ++i)
         paths.append("/t/" + QByteArray(i % 2 ? "D" : "d") + QByteArray::number(i % 97) + "/f" +
@@ -60,8 +67,19 @@ void TestSortedPaths::keepsOrderAcrossManyRuns()
         std::shuffle(paths.begin(), paths.end(), std::mt19937(7));
 
     SortedPaths list;
-    for (const QByteArray &path : paths)
-        list.insert(path);
+    QList<QByteArray> between;
+    for (qsizetype from = 0; from < paths.size(); from += std::max(batch, 1)) {
+        if (batch == 0) {
+            list.insert(paths.at(from));
+            continue;
+        }
+        const QList<QByteArray> part = sorted(paths.mid(from, batch));
+        list.insertSorted({part.begin(), part.end()});
+        // Single inserts still find their place among merged runs.
+        between.append("/t/between" + QByteArray::number(from));
+        list.insert(between.last());
+    }
+    paths += between;
     QCOMPARE(list.size(), paths.size());
     QCOMPARE(contents(list), sorted(paths));
 }
