@@ -4,6 +4,7 @@
 # window folder, nothing but app/ itself includes app/, and no source file
 # is over 800 lines.
 #   core <- platform <- framework <- widgets <- windows <- app
+# and beside them command/, the command line, on core and platform alone.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -11,6 +12,7 @@ rank() {
   case $1 in
   core) echo 0 ;;
   platform) echo 1 ;;
+  command) echo 2 ;;
   framework) echo 2 ;;
   widgets) echo 3 ;;
   app) echo 5 ;;
@@ -26,7 +28,8 @@ while IFS=: read -r file _ target; do
   [ -d "$to" ] || continue # a generated or system header
   from_rank=$(rank "$from")
   to_rank=$(rank "$to")
-  if [ "$to_rank" -gt "$from_rank" ] || { [ "$to_rank" -eq 4 ] && [ "$from_rank" -eq 4 ]; }; then
+  if [ "$to_rank" -gt "$from_rank" ] || { [ "$to_rank" -eq 4 ] && [ "$from_rank" -eq 4 ]; } ||
+    { [ "$to_rank" -eq 2 ] && [ "$from_rank" -eq 2 ]; }; then
     echo "src/$file includes $target: $from/ may not include $to/" >&2
     status=1
   fi

@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "command/commandline.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@ bool hasStyleArgument(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // A command word: the work is done in the terminal, and no window (nor
+    // display) is needed.
+    if (purgely::isCommandLine(argc, argv))
+        return purgely::runCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     // The windows are laid out to the pixel for the classic look; a style
     // the user asks for (-style, QT_STYLE_OVERRIDE) still wins.

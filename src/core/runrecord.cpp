@@ -223,7 +223,7 @@ QList<RunEntry> RunRecord::read(Failure *failure) const
 
 Failure RunRecord::append(const RunEntry &run)
 {
-    if (const Failure failure = checkFolder(true); failure.failed())
+    if (Failure failure = checkFolder(true); failure.failed())
         return failure;
     QLockFile lock(fileName() + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))

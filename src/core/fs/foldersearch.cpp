@@ -342,8 +342,9 @@ void FolderSearch::report(QList<SearchStep> &steps)
     if (m_bound > 0)
         m_taken.wait(lock, [this] { return m_steps.size() < m_bound || cancelled(); });
     if (!cancelled())
-        m_steps.append(std::move(steps));
-    steps.clear();
+        m_steps.append(std::exchange(steps, {}));
+    else
+        steps.clear();
 }
 
 void FolderSearch::finish(SearchEnd end)

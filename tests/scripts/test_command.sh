@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The purgely command, driven as a user would from a terminal without a
+# display, in a fake user's world: each command word, its exit statuses, the
+# start-up password given right and wrong, the record of a run, and schedule
+# where no systemd user instance runs.
+#
+#   test_command.sh RUN_DIR
+set -uo pipefail
+source "$(dirname "$0")/world.sh"
+world_enter_namespace "$@"
+
+world_setup "$1"
+world_build
+PURGELY=$1/purgely
+[ -x "$PURGELY" ] || { echo "no program at $PURGELY"; exit 1; }
+TRASH=home/.local/share/Trash
+CONF=$H/.config/Kestrolan/Purgely.conf
+STATE=$H/.local/state/Purgely
+
+# Runs the command as the user in the scripts' folder, as the launcher would:
+# OUT, ERR and STATUS as run_script gives them. No display: none is needed.
+command_run() {
+  STATUS=0
+  (cd "$W/aux/scripts" && as_user env -u DISPLAY faketime -f +2d "$PURGELY" "$@") \
+    <"${COMMAND_INPUT:-/dev/null}" >"$W/aux/out" 2>"$W/aux/err" || STATUS=$?
+  OUT=$(tr -d "\\000" <"$W/aux/out")
+  ERR=$(cat "$W/aux/err")
+}
+
+# --- what any user may run -------------------------------------------------
+command_run --version
+check "--version answers without a window (status $STATUS): $OUT" \
+  test "$STATUS" -eq 0 -a "$OUT" = "purgely $(sed -n 's/^project(Purgely VERSION \([0-9.]*\).*/\1/p' \
+    "$(dirname "$0")/../../CMakeLists.txt")"
+command_run --help
+check "--help gives the exit statuses and the items" \
+  bash -c 'grep -q "^  75 " <<<"$1" && grep -q "cookies" <<<"$1"' _ "$OUT"
+
+mkdir -p "$(dirname "$CONF")" && chown -R "$U:$U" "$H/.config/Kestrolan"
+printf '[General]\nItem3=My trash\nSaveSetting3=1\nSaveSetting6=1\n' >"$CONF"
+chown "$U:$U" "$CONF"
+command_run list
+check "list shows ten items (status $STATUS)" test "$STATUS" -eq 0 -a "$(wc -l <<<"$OUT")" -eq 10
+check "list shows the stored name and the saved ticks: $OUT" \
+  grep -qE '^ 3  trash     yes  6\.bat   My trash$' <<<"$OUT"
+check "list shows an unticked item as such" grep -qE '^ 4  recent    no ' <<<"$OUT"
+
+# --- usage errors name what is wrong -----------------------------------------
+usage() { # WHAT EXPECTED-MESSAGE ARGUMENTS...
+  local what=$1 message=$2
+  shift 2
+  command_run "$@"
+  check "$what: status 2 (got $STATUS)" test "$STATUS" -eq 2
+  check "$what: says \"$message\": $ERR" grep -qF "$message" <<<"$ERR"
+}
+usage "an unknown command" 'unknown command "sweep"' sweep
+usage "an unknown item" 'unknown item "firefx"' clean firefx
+usage "an item given twice" 'given twice' clean 3 trash
+usage "--all with items" 'only one of them' clean --all 3
+usage "clean without items" 'give the items' clean
+usage "an option of another command" 'does not take' list --null
+
+# --- preview changes nothing ---------------------------------------------------
+before=$(manifest)
+command_run preview trash
+check "preview trash: status 0 (got $STATUS; $ERR)" test "$STATUS" -eq 0
+check "preview trash lists the trash: $OUT" grep -qF "$TRASH/files/report.odt" <<<"$OUT"
+check "preview trash ends with one total: $OUT" \
+  bash -c '[ "$(grep -c "^Total: " <<<"$1")" -eq 1 ] && tail -n1 <<<"$1" | grep -q "^Total: [1-9]"' _ "$OUT"
+command_run preview --null trash
+RUN_DIR=$W/aux/scripts run_script 6.bat --preview0
+check "preview --null gives the script's own records unchanged" \
+  cmp -s "$W/aux/out" <(cd "$W/aux/scripts" && as_user env -u DISPLAY faketime -f +2d "$PURGELY" preview --null trash 2>/dev/null)
+check "preview removed nothing" test "$(manifest)" = "$before"
+
+# --- root and the password -------------------------------------------------------
+STATUS=0
+(cd "$W/aux/scripts" && env -u DISPLAY "$PURGELY" clean trash) >/dev/null 2>"$W/aux/err" || STATUS=$?
+check "clean as root refuses with 77 (got $STATUS)" test "$STATUS" -eq 77
+check "it says why" grep -q 'refusing to run as root' "$W/aux/err"
+
+printf '[General]\nPasswordProt=1\nPassword=open sesame\n' >"$CONF"
+before=$(manifest)
+command_run clean trash
+check "a password set, none to ask on: 77 (got $STATUS)" test "$STATUS" -eq 77
+echo 'open sesam' >"$W/aux/password"
+COMMAND_INPUT=$W/aux/password command_run clean --password-stdin trash
+check "the wrong password: 77 (got $STATUS)" test "$STATUS" -eq 77
+check "the wrong password is told: $ERR" grep -q 'wrong password' <<<"$ERR"
+check "nothing was cleaned without the password" test "$(manifest)" = "$before"
+command_run history
+check "history needs no password (status $STATUS)" test "$STATUS" -eq 0
+check "and has no run yet: $OUT" grep -q 'No clean-up run' <<<"$OUT"
+
+# --- a clean-up, its record and its history --------------------------------------
+echo 'open sesame' >"$W/aux/password"
+COMMAND_INPUT=$W/aux/password command_run clean --password-stdin trash
+check "clean trash with the password: status 0 (got $STATUS; $ERR)" test "$STATUS" -eq 0
+check "one line for the item, what it removed and freed: $OUT" \
+  grep -qE '^ 3  trash     removed [1-9][0-9]* entries, freed ' <<<"$OUT"
+check "the trash's items are gone" test ! -e "$W/world/$TRASH/files/report.odt"
+check "the run is recorded" \
+  grep -qE $'^[0-9T:-]+Z\tcommand\t3=cleaned/[1-9][0-9]*/[0-9]+$' "$STATE/runs"
+check "the record is the user's" test "$(stat -c %u:%a "$STATE")" = "$U:700"
+command_run history
+check "history shows the run: $OUT" grep -qE 'command .* cleaned +trash$' <<<"$OUT"
+
+# --- a scheduled run -----------------------------------------------------------------
+printf '[General]\nPasswordProt=1\nPassword=open sesame\nSaveSetting3=1\n' >"$CONF"
+command_run clean --scheduled --ticked
+check "a scheduled run of the saved selection needs no password (status $STATUS; $ERR)" \
+  test "$STATUS" -eq 0
+check "it is recorded as the timer's" grep -qE $'\ttimer\t' "$STATE/runs"
+check "it ends with one notification" poll grep -q 'Total: ' "$W/aux/notify.log"
+check "and no other" test "$(grep -c . "$W/aux/notify.log")" -eq 1
+
+# --- schedule without a systemd user instance changes nothing ----------------------
+UNITS=$H/.config/systemd/user
+COMMAND_INPUT=$W/aux/password command_run schedule weekly trash --password-stdin
+check "schedule without systemd: status 1 (got $STATUS)" test "$STATUS" -eq 1
+check "it says so plainly: $ERR" grep -q 'no systemd user instance' <<<"$ERR"
+check "and writes no unit" test ! -e "$UNITS/purgely-clean.timer"
+mkdir -p "$UNITS" && printf '[Timer]\nOnCalendar=hourly\n' >"$UNITS/purgely-clean.timer"
+chown -R "$U:$U" "$H/.config/systemd"
+foreign=$(cat "$UNITS/purgely-clean.timer")
+command_run schedule daily
+check "a unit of that name that is not ours: status 1 (got $STATUS)" test "$STATUS" -eq 1
+check "it is named and left as it is: $ERR" \
+  bash -c 'grep -q "is not Purgely'"'"'s" <<<"$1" && [ "$(cat "$2")" = "$3" ]' _ "$ERR" \
+  "$UNITS/purgely-clean.timer" "$foreign"
+command_run schedule
+check "schedule shows that none is set (status $STATUS): $OUT" \
+  bash -c '[ "$2" -eq 0 ] && grep -q "do not run on their own" <<<"$1"' _ "$OUT" "$STATUS"
+
+finish
