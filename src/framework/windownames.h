@@ -11,4 +11,5 @@ constexpr const char *TempFinder = "TempFinder";
 constexpr const char *About = "About";
 constexpr const char *Help = "Help";
 constexpr const char *Preview = "Preview";
+constexpr const char *History = "History";
 } // namespace purgely::WindowName
