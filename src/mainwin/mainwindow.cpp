@@ -6,6 +6,7 @@
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
 #include "framework/pointer.h"
+#include "framework/windowlifetimes.h"
 #include "framework/windowregistry.h"
 #include "mainwin/itemmenu.h"
 #include "mainwin/toolbar.h"
@@ -42,14 +43,6 @@ constexpr CheckPlace kCheckPlaces[9] = {
 };
 
 const QColor kEtchedGrey(128, 128, 128);
-
-// Closing the main window closes every other window, in this order. It differs
-// from the password prompt's end-of-life order on purpose: Main is named
-// (closing it again does nothing) and Help comes last.
-constexpr const char *kCloseOrder[] = {
-    WindowName::About,      WindowName::Options,       WindowName::Progress,
-    WindowName::TempFinder, WindowName::StartUp,       WindowName::Main,
-    WindowName::Password,   WindowName::EnterPassword, WindowName::Help};
 
 } // namespace
 
@@ -160,8 +153,7 @@ void MainWindow::restoreSelections()
 
 void MainWindow::unloadWindow()
 {
-    for (const char *name : kCloseOrder)
-        registry().unload(QString::fromLatin1(name));
+    closeEveryWindow(registry());
 }
 
 CleanMode MainWindow::cleanMode() const

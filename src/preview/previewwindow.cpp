@@ -4,7 +4,6 @@
 #include "core/fs/nativepath.h"
 #include "core/scriptcontract.h"
 #include "framework/appcontext.h"
-#include "framework/windowregistry.h"
 #include "platform/launcher.h"
 #include "platform/scriptprocess.h"
 #include "preview/previewmodel.h"
@@ -80,11 +79,6 @@ PreviewWindow::PreviewWindow(AppContext &context)
     connect(m_process, &QProcess::errorOccurred, this, &PreviewWindow::failToStart);
     connect(m_model, &PreviewModel::totalsChanged, this, &PreviewWindow::showTotals);
     connect(m_model, &PreviewModel::keepFailed, this, &PreviewWindow::showKeepFailure);
-    // A preview belongs to the main window's items and closes with it.
-    connect(&registry(), &WindowRegistry::windowUnloaded, this, [this](const QString &name) {
-        if (name == QLatin1String(WindowName::Main))
-            unloadSelf();
-    });
 }
 
 PreviewWindow::~PreviewWindow()

@@ -72,6 +72,7 @@ private slots:
     void enterAndEscapeClose_data();
     void enterAndEscapeClose();
     void closingStopsTheScript();
+    void closesWithTheMainWindow();
     void screenReaderHearsTheTicks();
 
 private:
@@ -346,6 +347,20 @@ void TestPreviewWindow::enterAndEscapeClose()
     list->setCurrentIndex(entryModel(window)->index(0, 0));
     QTest::keyClick(list, Qt::Key(key));
     QTRY_VERIFY(!m_app->windows.isLoaded(QString::fromLatin1(PreviewWindow::Name)));
+}
+
+void TestPreviewWindow::closesWithTheMainWindow()
+{
+    writeStandIn(item().batch(), fixedListing());
+    PreviewWindow *window = open();
+    waitForEnd(window);
+    QVERIFY(m_app->windows.window(QString::fromLatin1(WindowName::Main)));
+    QSignalSpy unloaded(&m_app->windows, &WindowRegistry::windowUnloaded);
+
+    m_app->windows.unload(QString::fromLatin1(WindowName::Main));
+
+    QVERIFY(!m_app->windows.isLoaded(QString::fromLatin1(PreviewWindow::Name)));
+    QVERIFY(unloaded.contains({QString::fromLatin1(PreviewWindow::Name)}));
 }
 
 void TestPreviewWindow::closingStopsTheScript()
