@@ -123,6 +123,20 @@ RUN_STATUS=0
 check "--preview0 as root is refused with 77 (got $RUN_STATUS)" test "$RUN_STATUS" -eq 77
 check "and prints nothing on standard output but its refusal record:
 $(records "$W/aux/p0")" test "$(records "$W/aux/p0")" = "refused 0 root"
+# The helper refuses for the script when it meets what the script did not
+# see (the list made unreadable meanwhile), with a record of its own.
+RUN_STATUS=0
+(cd / && as_user "$W/aux/scripts/purgely-sweep" --preview0 --home "$H" --keep "$H/.config" \
+  --start home "$H" --in .cache-xdg --contents) >"$W/aux/p0" 2>"$W/aux/p0err" || RUN_STATUS=$?
+check "purgely-sweep --preview0 with a keep list it cannot read ends with 77 (got $RUN_STATUS)" \
+  test "$RUN_STATUS" -eq 77
+check "and gives the reason in its record: $(records "$W/aux/p0")" \
+  test "$(records "$W/aux/p0")" = "refused 0 keep-list"
+RUN_STATUS=0
+(cd / && "$W/aux/scripts/purgely-sweep" --preview0 --start home "$H" --contents) >"$W/aux/p0" \
+  2>"$W/aux/p0err" || RUN_STATUS=$?
+check "purgely-sweep --preview0 as root gives its refusal record: $(records "$W/aux/p0")" \
+  test "$RUN_STATUS" -eq 77 -a "$(records "$W/aux/p0")" = "refused 0 root"
 
 echo "# A real run keeps the kept paths and what is below them"
 world_stop_helpers
