@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 using namespace purgely;
 
@@ -14,6 +15,7 @@ private slots:
     void markerAtTheHead_data();
     void markerAtTheHead();
     void deliveredScriptsDeclareIt();
+    void deliveredScriptsKnowTheOptions();
 };
 
 void TestScriptContract::markerAtTheHead_data()
@@ -63,6 +65,45 @@ void TestScriptContract::deliveredScriptsDeclareIt()
         QVERIFY2(ScriptContract::declaresContract(
                      std::string_view(head.constData(), std::size_t(head.size()))),
                  qPrintable(name));
+    }
+#endif
+}
+
+// What the header names is what the scripts answer to: --help lists every
+// option and ends with 0, an option they do not know ends with the usage
+// status. Neither looks at the user's files; they run from copies in the
+// test's own folder.
+void TestScriptContract::deliveredScriptsKnowTheOptions()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the delivered Windows batch files do not speak the contract");
+#else
+    const QDir run(qEnvironmentVariable("PURGELY_RUN_DIR"));
+    for (const char *name : {"1.bat", "7.bat", "purgely-lib.sh"}) {
+        QFile::remove(QString::fromLatin1(name));
+        QVERIFY(QFile::copy(run.filePath(QString::fromLatin1(name)), QString::fromLatin1(name)));
+    }
+    const auto latin1 = [](std::string_view text) {
+        return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    };
+    for (const QString &script : {QStringLiteral("1.bat"), QStringLiteral("7.bat")}) {
+        QProcess help;
+        help.start(QStringLiteral("/bin/sh"), {script, latin1(ScriptContract::kHelpOption)});
+        QVERIFY(help.waitForFinished());
+        QCOMPARE(help.exitCode(), int(ScriptContract::Done));
+        const QString usage = QString::fromLatin1(help.readAllStandardOutput());
+        for (const std::string_view option :
+             {ScriptContract::kPreviewOption, ScriptContract::kMachinePreviewOption,
+              ScriptContract::kHelpOption}) {
+            // Each on a line of its own that says what it does.
+            QVERIFY2(usage.contains(QStringLiteral("\n  %1 ").arg(latin1(option))),
+                     qPrintable(usage));
+        }
+
+        QProcess wrong;
+        wrong.start(QStringLiteral("/bin/sh"), {script, QStringLiteral("--force")});
+        QVERIFY(wrong.waitForFinished());
+        QCOMPARE(wrong.exitCode(), int(ScriptContract::Usage));
     }
 #endif
 }
