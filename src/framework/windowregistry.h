@@ -48,6 +48,8 @@ public:
     void unload(const QString &name);
 
     bool isRegistered(const QString &name) const { return m_catalog.contains(name); }
+    // Every registered name, in the order of registration.
+    QStringList registeredWindows() const { return m_order; }
     bool isLoaded(const QString &name) const;
     // The loaded window without loading it; null when it is not loaded.
     AppWindow *loadedWindow(const QString &name) const;

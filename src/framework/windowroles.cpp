@@ -12,7 +12,7 @@ void recordCleanDate(WindowRegistry &windows, SettingsStore &settings, const QSt
     if (!board)
         return;
     board->setCleanDate(date);
-    settings.write(keys::CleanDate, board->cleanDate());
+    settings.write(keys::CleanDate, date);
 }
 
 void showItemPreview(WindowRegistry &windows, const CleanItem &item, const QString &name)

@@ -6,6 +6,7 @@
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
 #include "framework/pointer.h"
+#include "framework/windowlifetimes.h"
 #include "framework/windowregistry.h"
 #include "mainwin/itemmenu.h"
 #include "mainwin/toolbar.h"
@@ -42,14 +43,6 @@ constexpr CheckPlace kCheckPlaces[9] = {
 };
 
 const QColor kEtchedGrey(128, 128, 128);
-
-// Closing the main window closes every other window, in this order. It differs
-// from the password prompt's end-of-life order on purpose: Main is named
-// (closing it again does nothing) and Help comes last.
-constexpr const char *kCloseOrder[] = {
-    WindowName::About,      WindowName::Options,       WindowName::Progress,
-    WindowName::TempFinder, WindowName::StartUp,       WindowName::Main,
-    WindowName::Password,   WindowName::EnterPassword, WindowName::Help};
 
 } // namespace
 
@@ -107,8 +100,8 @@ void MainWindow::createDateFrame()
 {
     m_dateFrame = placeControl(new QGroupBox(tr("Date Of Last Purgely"), this), "Frame3", 45, 3480,
                                2805, 855);
-    m_dateLabel =
-        placeControl(new QLabel(tr("Unknown"), m_dateFrame), "Label6", 120, 270, 2475, 525);
+    m_cleanDate = tr("Unknown");
+    m_dateLabel = placeControl(new QLabel(m_cleanDate, m_dateFrame), "Label6", 120, 270, 2475, 525);
     m_dateLabel->setFont(arialFont(9.75, true));
     // The stored date is shown as it is, even text that looks like markup.
     m_dateLabel->setTextFormat(Qt::PlainText);
@@ -142,7 +135,7 @@ void MainWindow::loadWindow()
     // stored switch that this box shows.
     if (auto *options = registry().role<OptionSwitches>(); options && options->savesSettings())
         restoreSelections();
-    m_dateLabel->setText(m_context.settings.read(keys::CleanDate));
+    setCleanDate(m_context.settings.read(keys::CleanDate));
     showStoredItemNames();
     m_checks.front()->setFocus();
 }
@@ -160,8 +153,7 @@ void MainWindow::restoreSelections()
 
 void MainWindow::unloadWindow()
 {
-    for (const char *name : kCloseOrder)
-        registry().unload(QString::fromLatin1(name));
+    closeEveryWindow(registry());
 }
 
 CleanMode MainWindow::cleanMode() const
@@ -193,6 +185,7 @@ int MainWindow::itemValue(const CleanItem &item) const
 
 void MainWindow::setItemCaption(const CleanItem &item, const QString &caption)
 {
+    m_itemNames.at(std::size_t(item.number - 1)) = caption;
     // A name is shown as it was typed: an "&" in it is a character, not the
     // mark of an access key.
     QString shown = caption;
@@ -205,8 +198,7 @@ void MainWindow::setItemCaption(const CleanItem &item, const QString &caption)
 
 QString MainWindow::itemCaption(const CleanItem &item) const
 {
-    QString shown = &item == &deleteAllItem() ? m_deleteAllOption->text() : checkBox(item)->text();
-    return shown.replace(QLatin1String("&&"), QLatin1String("&"));
+    return m_itemNames.at(std::size_t(item.number - 1));
 }
 
 void MainWindow::showStoredItemNames()
@@ -217,12 +209,13 @@ void MainWindow::showStoredItemNames()
 
 void MainWindow::setCleanDate(const QString &text)
 {
+    m_cleanDate = text;
     m_dateLabel->setText(text);
 }
 
 QString MainWindow::cleanDate() const
 {
-    return m_dateLabel->text();
+    return m_cleanDate;
 }
 
 void MainWindow::enterMode(CleanMode mode)

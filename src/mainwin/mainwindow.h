@@ -33,6 +33,7 @@ public:
     // The boxes have no greyed state, so 2 is never the answer.
     int itemValue(const CleanItem &item) const override;
     void setItemCaption(const CleanItem &item, const QString &caption) override;
+    // The item's name as its caption shows it now.
     QString itemCaption(const CleanItem &item) const;
     void showStoredItemNames() override;
     void setCleanDate(const QString &text) override;
@@ -67,6 +68,10 @@ private:
     QRadioButton *m_searchDrivesOption = nullptr;
     QLabel *m_dateLabel = nullptr;
     std::array<QCheckBox *, 9> m_checks{}; // Check1 to Check9
+    // What the captions and the date label show, as given: a caption doubles
+    // an "&" to show it, so the names are never read back from the controls.
+    std::array<QString, 10> m_itemNames; // items 1 to 10
+    QString m_cleanDate;
     StatusLine *m_statusBar = nullptr;
 };
 

@@ -1,8 +1,30 @@
 #include "preview/previewparser.h"
 
+#include "core/scriptcontract.h"
+
 #include <algorithm>
 
 namespace purgely {
+
+namespace Record = ScriptContract::Record;
+
+namespace {
+
+QByteArrayView viewOf(std::string_view text)
+{
+    return QByteArrayView(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+PreviewParser::Type PreviewParser::typeOf(QByteArrayView field)
+{
+    if (field == viewOf(Record::kRemove) || field == viewOf(Record::kKeep))
+        return Type::Entry;
+    if (field == viewOf(Record::kRunning) || field == viewOf(Record::kRefused))
+        return Type::Notice;
+    return Type::Invalid;
+}
 
 void PreviewParser::feed(QByteArrayView bytes, std::vector<PreviewEntry> &out)
 {
@@ -41,8 +63,11 @@ void PreviewParser::endField(QByteArrayView field, std::vector<PreviewEntry> &ou
 {
     switch (m_field) {
     case 0:
-        m_valid = field == "remove" || field == "keep";
-        m_entry.kept = field == "keep";
+        m_type = typeOf(field);
+        m_valid = m_type != Type::Invalid;
+        m_entry.kept = field == viewOf(Record::kKeep);
+        m_noticeKind = field == viewOf(Record::kRunning) ? ScriptNotice::Kind::BrowserRunning
+                                                         : ScriptNotice::Kind::Refused;
         break;
     case 1: {
         bool ok = false;
@@ -55,12 +80,12 @@ void PreviewParser::endField(QByteArrayView field, std::vector<PreviewEntry> &ou
         break;
     }
     default:
-        if (m_valid && !field.isEmpty()) {
-            m_entry.path = field.toByteArray();
-            out.push_back(std::move(m_entry));
-        } else {
+        if (!m_valid || field.isEmpty())
             ++m_malformed;
-        }
+        else if (m_type == Type::Entry)
+            out.push_back({field.toByteArray(), m_entry.size, m_entry.kept});
+        else if (m_type == Type::Notice)
+            m_notices.push_back({m_noticeKind, m_entry.size, field.toByteArray()});
         m_entry = {};
         m_field = 0;
         return;

@@ -2,8 +2,8 @@
 
 #include "core/cleanitem.h"
 #include "core/fs/nativepath.h"
+#include "core/scriptcontract.h"
 #include "framework/appcontext.h"
-#include "framework/windowregistry.h"
 #include "platform/launcher.h"
 #include "platform/scriptprocess.h"
 #include "preview/previewmodel.h"
@@ -17,7 +17,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -34,8 +33,15 @@ constexpr std::size_t kBatchLimit = 10'000;
 // The script's messages kept for reading; a script gone wild cannot fill
 // the memory with them.
 constexpr qsizetype kErrorLimit = 256 * 1024;
-// How much of a script is read to see whether it offers the preview.
-constexpr qint64 kScriptLookLimit = 1024 * 1024;
+// How much of a script is read to find the line that says it speaks the
+// contract, among its first lines.
+constexpr qint64 kScriptLookLimit = 64 * 1024;
+
+QString machinePreviewOption()
+{
+    const std::string_view option = ScriptContract::kMachinePreviewOption;
+    return QString::fromLatin1(option.data(), qsizetype(option.size()));
+}
 
 QString entries(qsizetype count)
 {
@@ -44,15 +50,16 @@ QString entries(qsizetype count)
 }
 
 // A script of the user's own that does not know the preview option would do
-// its work instead of listing it. Only a script that says it knows the option,
-// or is built on the delivered scripts' library, is run.
+// its work instead of listing it. Only a script that says at its head that it
+// speaks the contract is run.
 bool offersPreview(const QString &file)
 {
     QFile script(file);
     if (!script.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray text = script.read(kScriptLookLimit);
-    return text.contains(PreviewWindow::kPreviewOption) || text.contains("purgely-lib.sh");
+    const QByteArray head = script.read(kScriptLookLimit);
+    return ScriptContract::declaresContract(
+        std::string_view(head.constData(), std::size_t(head.size())));
 }
 
 } // namespace
@@ -72,11 +79,6 @@ PreviewWindow::PreviewWindow(AppContext &context)
     connect(m_process, &QProcess::errorOccurred, this, &PreviewWindow::failToStart);
     connect(m_model, &PreviewModel::totalsChanged, this, &PreviewWindow::showTotals);
     connect(m_model, &PreviewModel::keepFailed, this, &PreviewWindow::showKeepFailure);
-    // A preview belongs to the main window's items and closes with it.
-    connect(&registry(), &WindowRegistry::windowUnloaded, this, [this](const QString &name) {
-        if (name == QLatin1String(WindowName::Main))
-            unloadSelf();
-    });
 }
 
 PreviewWindow::~PreviewWindow()
@@ -189,14 +191,17 @@ void PreviewWindow::startScript(const QString &batchFile)
         return;
     }
     if (!offersPreview(file)) {
-        endListing(tr("The script %1 offers no preview (it does not know the option %2), so it "
-                      "was not run and nothing was removed.")
-                       .arg(batchFile, QString::fromLatin1(kPreviewOption)));
+        const std::string_view marker = ScriptContract::kMarker;
+        endListing(tr("The script %1 offers no preview (it does not say at its head, with the "
+                      "line \"%2\", that it knows the option %3), so it was not run and "
+                      "nothing was removed.")
+                       .arg(batchFile, QString::fromLatin1(marker.data(), qsizetype(marker.size())),
+                            machinePreviewOption()));
         return;
     }
     m_stateLabel->setText(tr("Listing what %1 would remove...").arg(batchFile));
     m_busy->show();
-    m_process->startScript(file, {QString::fromLatin1(kPreviewOption)});
+    m_process->startScript(file, {machinePreviewOption()});
 }
 
 bool PreviewWindow::isListing() const
@@ -299,28 +304,50 @@ void PreviewWindow::concludeListing()
 
 QString PreviewWindow::stateAfter(int exitCode) const
 {
+    const auto noticed = [this](ScriptNotice::Kind kind) -> const ScriptNotice * {
+        for (const ScriptNotice &notice : m_parser.notices()) {
+            if (notice.kind == kind)
+                return &notice;
+        }
+        return nullptr;
+    };
     switch (exitCode) {
-    case 0:
+    case ScriptContract::Done:
         return m_model->rowCount() == 0 ? tr("Nothing to remove.") : tr("Done.");
-    case 75: {
-        // The script names the browser: "1.bat: Chromium is running (...)".
-        static const QRegularExpression running(QStringLiteral(": (.+?) is running"));
-        const QRegularExpressionMatch match = running.match(QString::fromUtf8(m_errors));
-        const QString browser = match.hasMatch() ? match.captured(1) : tr("the browser");
+    case ScriptContract::BrowserRunning: {
+        // The first browser the script named in its record; its messages
+        // name every one.
+        const ScriptNotice *running = noticed(ScriptNotice::Kind::BrowserRunning);
+        const QString browser = running ? QString::fromUtf8(running->text) : tr("the browser");
         return tr("%1 is running, so its files are not listed. Close %1 and preview again.")
             .arg(browser);
     }
-    case 77: {
-        QString reason = errorText().section(QLatin1Char('\n'), -1).trimmed();
-        // "1.bat: refusing to run: ..." says the script's name once more.
-        if (reason.startsWith(m_script + QLatin1Char(':')))
-            reason = reason.mid(m_script.size() + 1).trimmed();
-        return reason.isEmpty() ? tr("The script refused to run.")
+    case ScriptContract::Refused: {
+        const ScriptNotice *refused = noticed(ScriptNotice::Kind::Refused);
+        const QString reason = refused ? refusalReason(refused->text) : QString();
+        return reason.isEmpty() ? tr("The script refused to run; its messages are below.")
                                 : tr("The script refused to run: %1").arg(reason);
     }
     default:
         return tr("The script ended with status %1; its messages are below.").arg(exitCode);
     }
+}
+
+QString PreviewWindow::refusalReason(const QByteArray &word) const
+{
+    namespace Refusal = ScriptContract::Refusal;
+    const std::string_view reason(word.constData(), std::size_t(word.size()));
+    if (reason == Refusal::kRoot)
+        return tr("it cleans the files of the user who runs it and was run as root.");
+    if (reason == Refusal::kHelperMissing)
+        return tr("its helper purgely-sweep is missing; reinstall Purgely.");
+    if (reason == Refusal::kHome)
+        return tr("your home folder is not a folder owned by you.");
+    if (reason == Refusal::kKeepList)
+        return tr("the keep list %1 cannot be read.")
+            .arg(QDir::toNativeSeparators(m_keepList.fileName()));
+    // A reason of a later contract: the script's messages say it in words.
+    return {};
 }
 
 void PreviewWindow::failToStart(QProcess::ProcessError error)

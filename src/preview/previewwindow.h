@@ -34,8 +34,6 @@ class PreviewWindow : public AppWindow, public ItemPreview
     Q_OBJECT
 public:
     static constexpr const char *Name = WindowName::Preview;
-    // The option that makes a script list instead of remove.
-    static constexpr const char *kPreviewOption = "--preview0";
 
     explicit PreviewWindow(AppContext &context);
     ~PreviewWindow() override;
@@ -70,6 +68,7 @@ private:
     int nextBatchMs() const;
     void showKeepFailure(const QString &why);
     QString stateAfter(int exitCode) const;
+    QString refusalReason(const QByteArray &word) const;
     QString errorText() const;
 
     AppContext &m_context;

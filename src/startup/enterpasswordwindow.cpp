@@ -7,6 +7,7 @@
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
 #include "framework/pointer.h"
+#include "framework/windowlifetimes.h"
 #include "framework/windowregistry.h"
 #include "platform/programexit.h"
 #include "widgets/passwordbox.h"
@@ -16,17 +17,6 @@
 #include <QPushButton>
 
 namespace purgely {
-
-namespace {
-
-// What the prompt's end-of-life step unloads, in this order, before it ends
-// the program. Unlike the main window's close order it names Main last and
-// leaves Help out.
-constexpr const char *kEndOfLifeOrder[] = {
-    WindowName::About,   WindowName::Options,  WindowName::Progress,      WindowName::TempFinder,
-    WindowName::StartUp, WindowName::Password, WindowName::EnterPassword, WindowName::Main};
-
-} // namespace
 
 EnterPasswordWindow::EnterPasswordWindow(AppContext &context)
     : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
@@ -99,8 +89,7 @@ void EnterPasswordWindow::refuseEntry()
 
 void EnterPasswordWindow::endOfLife(AppContext &context)
 {
-    for (const char *name : kEndOfLifeOrder)
-        context.windows.unload(QString::fromLatin1(name));
+    unloadForEndOfLife(context.windows);
     context.exit.endProgramNow();
 }
 

@@ -20,6 +20,7 @@
 // and cannot be read).
 
 #include "core/fs/sweep.h"
+#include "core/scriptcontract.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -44,8 +45,9 @@ enum Status
     Failures = 1,
     Skipped = 2,
     Missing = 3,
-    Usage = 64,
-    Refused = 77,
+    // These two end the script that started it the same way.
+    Usage = purgely::ScriptContract::Usage,
+    Refused = purgely::ScriptContract::Refused,
 };
 
 enum class Output
@@ -124,6 +126,25 @@ void say(const std::string &text)
 {
     const std::string line = g_name + ": " + text + "\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+// Says why the run is refused, and under --preview0 tells the program the
+// reason by its word as well, on the listing's own output.
+int refuse(Output output, std::string_view reason, const std::string &sentence)
+{
+    say(sentence);
+    if (output == Output::Preview0) {
+        namespace contract = purgely::ScriptContract;
+        std::string record;
+        for (const std::string_view field :
+             {contract::Record::kRefused, std::string_view("0"), reason}) {
+            record.append(field);
+            record.push_back('\0');
+        }
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDOUT_FILENO, record.data(), record.size());
+    }
+    return Refused;
 }
 
 bool number(const char *text, long long *value)
@@ -307,10 +328,9 @@ int main(int argc, char **argv)
     }
     g_name = options.name;
     const uid_t uid = ::geteuid();
-    if (uid == 0) {
-        say("refusing to run as root: it cleans the files of the user who runs it");
-        return Refused;
-    }
+    if (uid == 0)
+        return refuse(options.output, purgely::ScriptContract::Refusal::kRoot,
+                      "refusing to run as root: it cleans the files of the user who runs it");
     // A tree deeper than the descriptors allowed by default is still walked.
     rlimit files = {};
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
@@ -322,11 +342,10 @@ int main(int argc, char **argv)
     OpenFolder home;
     const bool haveHome = !options.home.empty() && openStart(options.home, StartKind::Home, uid,
                                                              nullptr, &home, &why) == Opened::Yes;
-    if (!options.home.empty() && !haveHome) {
-        say("refusing to run: $HOME (" + shownPath(options.home) +
-            ") is not a folder owned by you");
-        return Refused;
-    }
+    if (!options.home.empty() && !haveHome)
+        return refuse(options.output, purgely::ScriptContract::Refusal::kHome,
+                      "refusing to run: $HOME (" + shownPath(options.home) +
+                          ") is not a folder owned by you");
     OpenFolder start;
     switch (openStart(options.start, options.kind, uid, haveHome ? &home : nullptr, &start, &why)) {
     case Opened::Yes:
@@ -347,11 +366,10 @@ int main(int argc, char **argv)
     }
 
     KeepList keep;
-    if (!options.keepFile.empty() && !keep.read(options.keepFile)) {
-        say("refusing to run: the keep list " + shownPath(options.keepFile) + " cannot be read (" +
-            std::strerror(errno) + ")");
-        return Refused;
-    }
+    if (!options.keepFile.empty() && !keep.read(options.keepFile))
+        return refuse(options.output, purgely::ScriptContract::Refusal::kKeepList,
+                      "refusing to run: the keep list " + shownPath(options.keepFile) +
+                          " cannot be read (" + std::strerror(errno) + ")");
     const std::string given = options.in.empty() ? options.start : options.start + '/' + options.in;
     OpenFolder folder;
     switch (openBelow(start, options.in, uid, &folder, &why)) {

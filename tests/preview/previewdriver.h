@@ -40,7 +40,8 @@ inline QByteArray record(const char *state, qint64 size, const QByteArray &path)
     return QByteArray(state) + '\0' + QByteArray::number(size) + '\0' + path + '\0';
 }
 
-// A stand-in for a clean-up script: it answers --preview0 with the bytes of
+// A stand-in for a clean-up script that says it speaks the contract: it
+// answers --preview0 with the bytes of
 // listing, says messages on its error output and ends with status.
 // afterwards runs last, before the exit (shell commands).
 inline void writeStandIn(const QString &batchFile, const QByteArray &listing, int status = 0,
@@ -53,6 +54,7 @@ inline void writeStandIn(const QString &batchFile, const QByteArray &listing, in
     QFile script(batchFile);
     QVERIFY(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n"
+                 "# purgely-script-contract: 1\n"
                  "[ \"$1\" = --preview0 ] || exit 64\n"
                  "cat '" +
                  batchFile.toUtf8() +

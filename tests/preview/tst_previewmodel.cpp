@@ -59,6 +59,7 @@ private slots:
     void parserReadsPiecesOfAnySize();
     void parserSkipsMalformedRecords_data();
     void parserSkipsMalformedRecords();
+    void parserReadsTheScriptsNotices();
     void pathOrderPutsAFolderBeforeWhatIsBelowIt_data();
     void pathOrderPutsAFolderBeforeWhatIsBelowIt();
     void batchesMergeAndTheCurrentRowFollows();
@@ -102,6 +103,30 @@ void TestPreviewModel::parserReadsPiecesOfAnySize()
     QCOMPARE(pieces.size(), whole.size());
     for (std::size_t i = 0; i < pieces.size(); ++i)
         QCOMPARE(pieces[i].path, whole[i].path);
+}
+
+void TestPreviewModel::parserReadsTheScriptsNotices()
+{
+    // Notices come between entries, as a script writes them while it walks;
+    // they are no rows, and a notice without its text is malformed.
+    PreviewParser parser;
+    std::vector<PreviewEntry> out;
+    parser.feed(record("remove", 1, "/a/x") + record("running", 4242, "Google Chrome") +
+                    record("keep", 2, "/a/y") + record("running", 0, "Firefox") +
+                    record("refused", 0, "keep-list") + record("running", 7, ""),
+                out);
+    QCOMPARE(out.size(), std::size_t(2));
+    QCOMPARE(parser.malformed(), 1);
+    const std::vector<ScriptNotice> &notices = parser.notices();
+    QCOMPARE(notices.size(), std::size_t(3));
+    QVERIFY(notices[0].kind == ScriptNotice::Kind::BrowserRunning);
+    QCOMPARE(notices[0].number, 4242);
+    QCOMPARE(notices[0].text, QByteArray("Google Chrome"));
+    QCOMPARE(notices[1].text, QByteArray("Firefox"));
+    QVERIFY(notices[2].kind == ScriptNotice::Kind::Refused);
+    QCOMPARE(notices[2].text, QByteArray("keep-list"));
+    parser.reset();
+    QVERIFY(parser.notices().empty());
 }
 
 void TestPreviewModel::parserSkipsMalformedRecords_data()

@@ -72,6 +72,7 @@ private slots:
     void enterAndEscapeClose_data();
     void enterAndEscapeClose();
     void closingStopsTheScript();
+    void closesWithTheMainWindow();
     void screenReaderHearsTheTicks();
 
 private:
@@ -163,19 +164,40 @@ void TestPreviewWindow::saysHowTheScriptEnded_data()
     const QByteArray one = record("remove", 12, "/h/.cache/x");
     QTest::newRow("nothing") << QByteArray() << 0 << QByteArray("1.bat: nothing to remove.\n")
                              << "Nothing to remove." << 0;
+    // What the window says comes from the script's records alone; its words
+    // below are for the user.
+    const QByteArray running =
+        QByteArray("1.bat: Chromium is running (process 12): its caches are left alone; "
+                   "close it and run again\n");
     QTest::newRow("browser running")
-        << one << 75
-        << QByteArray("1.bat: Chromium is running (process 12): its caches are left alone; "
-                      "close it and run again\n")
-        << "Chromium is running, so its files are not listed. Close Chromium and preview again."
+        << one + record("running", 12, "Google Chrome") + record("running", 0, "Firefox") << 75
+        << running
+        << "Google Chrome is running, so its files are not listed. Close Google Chrome and "
+           "preview again."
         << 1;
+    QTest::newRow("browser running, named in words only")
+        << one << 75 << running
+        << "the browser is running, so its files are not listed. Close the browser and preview "
+           "again."
+        << 1;
+    const QByteArray asRoot = QByteArray("1.bat: refusing to run as root: it cleans the files of "
+                                         "the user who runs it\n");
     QTest::newRow("refused")
-        << QByteArray() << 77
-        << QByteArray("1.bat: refusing to run as root: it cleans the files of the user who runs "
-                      "it\n")
-        << "The script refused to run: refusing to run as root: it cleans the files of the user "
-           "who runs it"
+        << record("refused", 0, "root") << 77 << asRoot
+        << "The script refused to run: it cleans the files of the user who runs it and was run "
+           "as root."
         << 0;
+    QTest::newRow("refused: the keep list")
+        << record("refused", 0, "keep-list") << 77 << QByteArray("1.bat: refusing to run\n")
+        << QStringLiteral("The script refused to run: the keep list %1 cannot be read.")
+               .arg(QDir::toNativeSeparators(keepFile()))
+        << 0;
+    QTest::newRow("refused without its record")
+        << QByteArray() << 77 << asRoot << "The script refused to run; its messages are below."
+        << 0;
+    QTest::newRow("refused for a reason not known here")
+        << record("refused", 0, "moon-phase") << 77 << asRoot
+        << "The script refused to run; its messages are below." << 0;
     QTest::newRow("other failure")
         << one << 1 << QByteArray("1.bat: cannot read /h/x\n")
         << "The script ended with status 1; its messages are below." << 1;
@@ -218,6 +240,14 @@ void TestPreviewWindow::neverRunsAScriptWithoutThePreview_data()
                                 "folder";
     QTest::newRow("a script of the user's own")
         << QByteArray("#!/bin/sh\ntouch ran\n") << "The script 1.bat offers no preview";
+    // Knowing the option, or the delivered library, is no promise: only the
+    // marker line at the head is.
+    QTest::newRow("names the option and the library")
+        << QByteArray("#!/bin/sh\n# knows --preview0\n. ./purgely-lib.sh\ntouch ran\n")
+        << "The script 1.bat offers no preview";
+    QTest::newRow("marker below the head") << QByteArray("#!/bin/sh\n") + QByteArray(10, '\n') +
+                                                  "# purgely-script-contract: 1\ntouch ran\n"
+                                           << "The script 1.bat offers no preview";
 }
 
 void TestPreviewWindow::neverRunsAScriptWithoutThePreview()
@@ -317,6 +347,20 @@ void TestPreviewWindow::enterAndEscapeClose()
     list->setCurrentIndex(entryModel(window)->index(0, 0));
     QTest::keyClick(list, Qt::Key(key));
     QTRY_VERIFY(!m_app->windows.isLoaded(QString::fromLatin1(PreviewWindow::Name)));
+}
+
+void TestPreviewWindow::closesWithTheMainWindow()
+{
+    writeStandIn(item().batch(), fixedListing());
+    PreviewWindow *window = open();
+    waitForEnd(window);
+    QVERIFY(m_app->windows.window(QString::fromLatin1(WindowName::Main)));
+    QSignalSpy unloaded(&m_app->windows, &WindowRegistry::windowUnloaded);
+
+    m_app->windows.unload(QString::fromLatin1(WindowName::Main));
+
+    QVERIFY(!m_app->windows.isLoaded(QString::fromLatin1(PreviewWindow::Name)));
+    QVERIFY(unloaded.contains({QString::fromLatin1(PreviewWindow::Name)}));
 }
 
 void TestPreviewWindow::closingStopsTheScript()

@@ -4,8 +4,8 @@
 # a real run; --preview marks it "(kept)" and leaves it out of the total;
 # --preview0 prints "state NUL size NUL path NUL" for each path the run would
 # remove (state remove) and each kept path it would otherwise remove (state
-# keep), exact bytes, and nothing else on standard output; its statuses are
-# those of --preview.
+# keep), exact bytes, a record for a running browser and one for a refusal,
+# and nothing else on standard output; its statuses are those of --preview.
 #
 #   test_keep.sh SCRIPTS_DIR
 set -uo pipefail
@@ -45,7 +45,7 @@ if fields[-1] != b"" or (len(fields) - 1) % 3:
     sys.exit()
 for i in range(0, len(fields) - 1, 3):
     state, size, path = fields[i:i + 3]
-    if state not in (b"remove", b"keep") or not size.isdigit():
+    if state not in (b"remove", b"keep", b"running", b"refused") or not size.isdigit():
         print("BAD record:", fields[i:i + 3])
     print(state.decode(), size.decode(), path.decode("ascii", "backslashreplace").replace("\n", "\\n"))
 EOF
@@ -115,11 +115,28 @@ RUN_STATUS=0
 check "1.bat --preview0 ends with 75 while Chromium runs (got $RUN_STATUS)" test "$RUN_STATUS" -eq 75
 check "its output is still whole records" test -z "$(records "$W/aux/p0" | grep BAD)"
 check "it says why on the messages" grep -q 'Chromium is running' "$W/aux/p0err"
+check "and tells the program in a record of its own, with the process" \
+  grep -qxF "running $STARTED_PID Chromium" <<<"$(records "$W/aux/p0")"
 RUN_STATUS=0
 (cd / && env -i HOME="$H" PATH=/usr/bin:/bin /bin/sh "$W/aux/scripts/1.bat" --preview0) >"$W/aux/p0" 2>"$W/aux/p0err" ||
   RUN_STATUS=$?
 check "--preview0 as root is refused with 77 (got $RUN_STATUS)" test "$RUN_STATUS" -eq 77
-check "and prints nothing on standard output" test ! -s "$W/aux/p0"
+check "and prints nothing on standard output but its refusal record:
+$(records "$W/aux/p0")" test "$(records "$W/aux/p0")" = "refused 0 root"
+# The helper refuses for the script when it meets what the script did not
+# see (the list made unreadable meanwhile), with a record of its own.
+RUN_STATUS=0
+(cd / && as_user "$W/aux/scripts/purgely-sweep" --preview0 --home "$H" --keep "$H/.config" \
+  --start home "$H" --in .cache-xdg --contents) >"$W/aux/p0" 2>"$W/aux/p0err" || RUN_STATUS=$?
+check "purgely-sweep --preview0 with a keep list it cannot read ends with 77 (got $RUN_STATUS)" \
+  test "$RUN_STATUS" -eq 77
+check "and gives the reason in its record: $(records "$W/aux/p0")" \
+  test "$(records "$W/aux/p0")" = "refused 0 keep-list"
+RUN_STATUS=0
+(cd / && "$W/aux/scripts/purgely-sweep" --preview0 --start home "$H" --contents) >"$W/aux/p0" \
+  2>"$W/aux/p0err" || RUN_STATUS=$?
+check "purgely-sweep --preview0 as root gives its refusal record: $(records "$W/aux/p0")" \
+  test "$RUN_STATUS" -eq 77 -a "$(records "$W/aux/p0")" = "refused 0 root"
 
 echo "# A real run keeps the kept paths and what is below them"
 world_stop_helpers

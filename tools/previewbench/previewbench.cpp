@@ -64,7 +64,7 @@ void writeStandIn(int entries)
     if (!data.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly))
         qFatal("cannot write the stand-in script in the current folder");
     data.write(listing);
-    script.write("#!/bin/sh\n# a stand-in that knows --preview0\n"
+    script.write("#!/bin/sh\n# purgely-script-contract: 1\n# a stand-in that knows --preview0\n"
                  "date +%s%N > first.stamp\nexec cat listing.bin\n");
 }
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# purgely-script-contract: 1
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "Microsoft Internet Explorer Cache": the caches of Microsoft Edge and
 # the rest of its Chromium family, for the user who runs it.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# purgely-script-contract: 1
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "Netscape Navigator Cache": the caches of Navigator's descendants, the
 # Mozilla family of browsers, for the user who runs it.

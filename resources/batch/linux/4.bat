@@ -1,4 +1,5 @@
 #!/bin/sh
+# purgely-script-contract: 1
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "'Temp' Directory Items": the user's own old files in the temporary
 # folders, for the user who runs it.

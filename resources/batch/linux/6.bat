@@ -1,4 +1,5 @@
 #!/bin/sh
+# purgely-script-contract: 1
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "Recycle Bin Items": the trash of the user who runs it, laid out as
 # freedesktop.org desktops keep it.

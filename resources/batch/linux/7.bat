@@ -1,4 +1,5 @@
 #!/bin/sh
+# purgely-script-contract: 1
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "Delete All (Very Fast)": every other item's script in turn.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# purgely-script-contract: 1
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "Custom 1": yours to fill. As delivered it removes nothing.
 set -eu
@@ -17,6 +18,10 @@ esac
 . "$PURGE_DIR/purgely-lib.sh"
 purge_start "$@"
 
+# The second line tells Purgely that this script keeps its contract (it knows
+# --preview0 and the rest through purgely-lib.sh), so that the Preview window
+# runs it; keep it while the script is built on the library.
+#
 # Name what to clean with these two safe steps, one line each, and remove the
 # leading '#'. Both keep the folder you name, remove only what is yours, never
 # follow a link, never enter a disk mounted inside it, and show under

@@ -11,6 +11,9 @@
 #
 # shellcheck disable=SC2034 # PURGE_DATA and the like are for the scripts
 
+# The program's side of what the scripts promise (options, statuses, the
+# --preview0 records) is written in docs/script-contract.md; each script
+# says it keeps it by the line "# purgely-script-contract: 1" at its head.
 # Statuses: 0 done, 1 something could not be removed, 64 bad usage,
 # 75 a running browser's files were left alone, 77 refused to run.
 
@@ -35,6 +38,22 @@ exec 4>&1
 
 purge_say() {
   printf '%s: %s\n' "$PURGE_NAME" "$*" >&2
+}
+
+# Writes a --preview0 record "type NUL number NUL text NUL" for the program;
+# the other modes have no reader for it. The messages on standard error stay
+# for people; the program reads only this.
+purge_record() {
+  [ "$PURGE_MODE" = preview0 ] || return 0
+  printf '%s\0%s\0%s\0' "$1" "$2" "$3" >&4
+}
+
+# Refuses the run for a reason the program knows by its word (root,
+# helper-missing, home, keep-list), saying why in the words of the rest.
+purge_refuse() {
+  purge_say "$2"
+  purge_record refused 0 "$1"
+  exit 77
 }
 
 # How bad a status is, so that the worst one of several is kept.
@@ -165,31 +184,26 @@ purge_start() {
   purge_safe_path
   purge_uid
   if [ "$PURGE_UID" -eq 0 ]; then
-    purge_say "refusing to run as root: it cleans the files of the user who runs it"
-    exit 77
+    purge_refuse root "refusing to run as root: it cleans the files of the user who runs it"
   fi
   if [ ! -f "$PURGE_SWEEP" ] || [ ! -x "$PURGE_SWEEP" ]; then
-    purge_say "refusing to run: its helper $PURGE_SWEEP is missing; reinstall Purgely"
-    exit 77
+    purge_refuse helper-missing "refusing to run: its helper $PURGE_SWEEP is missing; reinstall Purgely"
   fi
   case ${HOME:-} in
     /*) ;;
     *)
-      purge_say "refusing to run: \$HOME is not an absolute path"
-      exit 77
+      purge_refuse home "refusing to run: \$HOME is not an absolute path"
       ;;
   esac
   case $HOME in
     *"$PURGE_NL"*)
-      purge_say "refusing to run: \$HOME holds a line break"
-      exit 77
+      purge_refuse home "refusing to run: \$HOME holds a line break"
       ;;
   esac
   # The working folder is the home folder, never a shared one: the programs
   # the scripts start find nothing of another user's there.
   if [ ! -d "$HOME" ] || ! cd -P -- "$HOME" 2>/dev/null || [ "$PWD" = / ] || [ ! -O . ]; then
-    purge_say "refusing to run: \$HOME ($HOME) is not a folder owned by you"
-    exit 77
+    purge_refuse home "refusing to run: \$HOME ($HOME) is not a folder owned by you"
   fi
   PURGE_HOME=$PWD
 
@@ -209,8 +223,7 @@ purge_start() {
   PURGE_KEEP_FILE=$PURGE_CONFIG/Kestrolan/Purgely.keep
   if { [ -e "$PURGE_KEEP_FILE" ] || [ -L "$PURGE_KEEP_FILE" ]; } &&
     ! { [ -f "$PURGE_KEEP_FILE" ] && [ -r "$PURGE_KEEP_FILE" ]; }; then
-    purge_say "refusing to run: the keep list $PURGE_KEEP_FILE cannot be read"
-    exit 77
+    purge_refuse keep-list "refusing to run: the keep list $PURGE_KEEP_FILE cannot be read"
   fi
   purge_add_base "$HOME" home
   purge_add_base "$PURGE_CACHE" own
@@ -421,6 +434,7 @@ purge_sweep() {
     --in "$PURGE_ROOT_REL" "$@" 3>&1 1>&4; }) || purge_sw_status=$?
   case $purge_sw_status in
     0 | 2 | 3) ;;
+    # The helper said why, in words and in its own record.
     77) exit 77 ;;
     *) purge_status 1 ;;
   esac
@@ -689,6 +703,11 @@ purge_browser_busy() {
   purge_status 75
   purge_once "busy:$1" || return 0
   purge_say "$1 is running (process $PURGE_PID): ${2:-its files are} left alone; close it and run again"
+  # A lock taken on another host gives no process id of this one.
+  case $PURGE_PID in
+    '' | *[!0-9]*) purge_record running 0 "$1" ;;
+    *) purge_record running "$PURGE_PID" "$1" ;;
+  esac
 }
 
 # The profile folders listed in a Mozilla profiles.ini, one a line, into
