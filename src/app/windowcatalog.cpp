@@ -3,6 +3,7 @@
 #include "finder/finderwindow.h"
 #include "framework/appcontext.h"
 #include "framework/windowregistry.h"
+#include "history/historywindow.h"
 #include "info/aboutwindow.h"
 #include "info/helpwindow.h"
 #include "mainwin/mainwindow.h"
@@ -37,6 +38,7 @@ void registerWindows(AppContext &context)
     add<HelpWindow>(context);
     add<FinderWindow>(context);
     add<PreviewWindow>(context);
+    add<HistoryWindow>(context);
 }
 
 } // namespace purgely

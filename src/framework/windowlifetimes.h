@@ -36,6 +36,7 @@ inline constexpr WindowLifetime kWindowLifetimes[] = {
     {WindowName::Help, 9, 0},
     // A preview belongs to the main window's items and closes with it.
     {WindowName::Preview, 10, 0},
+    {WindowName::History, 11, 0},
 };
 
 // The names in the order of closing the main window, and of the end of life.

@@ -1,5 +1,7 @@
 #include "mainwin/itemmenu.h"
 
+#include "framework/windownames.h"
+
 #include "core/cleanitem.h"
 #include "framework/windowregistry.h"
 #include "framework/windowroles.h"
@@ -7,6 +9,7 @@
 #include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace purgely {
@@ -66,7 +69,17 @@ void ItemMenu::popUp(const CleanItem &item, const QPoint &where)
     preview->setObjectName(QStringLiteral("mnuPreview"));
     connect(preview, &QAction::triggered, this,
             [this, &item, caption] { showItemPreview(m_windows, item, caption); });
+    QAction *history = menu->addAction(tr("&History..."));
+    history->setObjectName(QStringLiteral("mnuHistory"));
+    history->setShortcut(historyKeys());
+    connect(history, &QAction::triggered, this,
+            [this] { m_windows.show(QString::fromLatin1(WindowName::History)); });
     menu->popup(where, preview);
+}
+
+QKeySequence ItemMenu::historyKeys()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_H);
 }
 
 } // namespace purgely

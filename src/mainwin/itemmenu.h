@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeySequence;
 class QMenu;
 class QPoint;
 
@@ -16,8 +17,9 @@ class WindowRegistry;
 
 // The menu of the main window's clean-up items: a right-click on an item's
 // box or caption, or the Menu key or Shift+F10 while its box has the focus.
-// Its one entry, "&Preview...", opens the item's preview. A box that is
-// locked by the clean mode still has its menu: a preview removes nothing.
+// Its entries: "&Preview..." opens the item's preview, "&History..." the
+// record of clean-up runs. A box that is locked by the clean mode still has
+// its menu: neither removes anything.
 class ItemMenu : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,9 @@ public:
     ItemMenu(WindowRegistry &windows, CaptionOf captionOf, QObject *parent);
 
     void attach(QAbstractButton *box, const CleanItem &item);
+
+    // The keys that open the history, in the menu and in the main window.
+    static QKeySequence historyKeys();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

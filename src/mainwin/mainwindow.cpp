@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -69,6 +70,10 @@ MainWindow::MainWindow(AppContext &context)
     for (const CleanItem &item : tickItems())
         itemMenu->attach(checkBox(item), item);
     itemMenu->attach(m_deleteAllOption, deleteAllItem());
+    // The record of clean-up runs, from anywhere in the window.
+    auto *history = new QShortcut(ItemMenu::historyKeys(), this);
+    connect(history, &QShortcut::activated, this,
+            [&context] { context.windows.show(QString::fromLatin1(WindowName::History)); });
 }
 
 void MainWindow::createModeFrame()

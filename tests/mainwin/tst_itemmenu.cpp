@@ -1,4 +1,5 @@
 #include "core/cleanitem.h"
+#include "history/historywindow.h"
 #include "mainwin/mainwindowdriver.h"
 #include "preview/previewwindow.h"
 #include "support/testmain.h"
@@ -18,6 +19,8 @@ private slots:
     void init();
     void opensThePreviewOfItsItem_data();
     void opensThePreviewOfItsItem();
+    void opensTheHistory_data();
+    void opensTheHistory();
 };
 
 void TestItemMenu::init()
@@ -87,6 +90,39 @@ void TestItemMenu::opensThePreviewOfItsItem()
     // Closing the main window closes the preview with it.
     app.windows.unload(QString::fromLatin1(MainWindow::Name));
     QVERIFY(!app.loaded<PreviewWindow>());
+}
+
+void TestItemMenu::opensTheHistory_data()
+{
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("the item menu's entry") << true;
+    QTest::newRow("Ctrl+H in the main window") << false;
+}
+
+void TestItemMenu::opensTheHistory()
+{
+    QFETCH(bool, byMenu);
+    TestApp app;
+    MainWindow *main = openMain(app);
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    const QString history = QString::fromLatin1(HistoryWindow::Name);
+    if (byMenu) {
+        auto *box = main->findChild<QAbstractButton *>(QStringLiteral("Check3"));
+        const QPoint at(4, box->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+        QApplication::sendEvent(box, &click);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&History..."));
+        QCOMPARE(menu->actions().at(1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+H")));
+        QTest::keyClick(menu, Qt::Key_H);
+    } else {
+        QTest::keyClick(main, Qt::Key_H, Qt::ControlModifier);
+    }
+    QTRY_VERIFY(app.windows.isLoaded(history));
+    // It closes with the main window.
+    app.windows.unload(QString::fromLatin1(MainWindow::Name));
+    QVERIFY(!app.windows.isLoaded(history));
 }
 
 PURGELY_TEST_MAIN(TestItemMenu)
