@@ -1,4 +1,6 @@
 #include "app/program.h"
+#include "core/userlanguage.h"
+#include "framework/translations.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
@@ -27,6 +29,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QString::fromLatin1(purgely::SettingsIdentity::Organization));
     QApplication::setApplicationName(QString::fromLatin1(purgely::SettingsIdentity::Application));
     QApplication::setWindowIcon(purgely::programIcon());
+    // Before any window is made: each takes its texts when it is built.
+    QLocale::setDefault(purgely::userLocale());
+    purgely::installTranslations(
+        app, QApplication::applicationDirPath() + QStringLiteral("/translations"),
+        purgely::userLocale());
     // Windows come and go through the registry; it alone decides the end.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -66,6 +66,7 @@ private:
     QRadioButton *m_selectedItemsOption = nullptr;
     QRadioButton *m_searchDrivesOption = nullptr;
     QLabel *m_dateLabel = nullptr;
+    QString m_cleanDate;
     std::array<QCheckBox *, 9> m_checks{}; // Check1 to Check9
     StatusLine *m_statusBar = nullptr;
 };
