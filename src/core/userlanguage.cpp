@@ -35,7 +35,7 @@ QString localizedFileName(const QDir &folder, const QString &name, const QLocale
                 candidate.startsWith(QLatin1String("en")) || tried.contains(candidate))
                 continue;
             tried.append(candidate);
-            const QString file = stem + QLatin1Char('.') + candidate + suffix;
+            QString file = stem + QLatin1Char('.') + candidate + suffix;
             if (QFileInfo(folder.filePath(file)).isFile())
                 return file;
         }

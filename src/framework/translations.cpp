@@ -33,7 +33,7 @@ QString programLanguage(const QLocale &locale, const QString &folder)
 QString installTranslations(QCoreApplication &application, const QString &folder,
                             const QLocale &locale)
 {
-    const QString language = programLanguage(locale, folder);
+    QString language = programLanguage(locale, folder);
     if (language.isEmpty())
         return {};
     auto *program = new QTranslator(&application);
