@@ -49,7 +49,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS libcanberra0)
 # The clean-up scripts: awk, find, sed and the shell are in every Debian
 # system; a desktop notification needs notify-send.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libnotify-bin)
+# Qt's own texts (standard buttons) in the user's language, and gettext for
+# the scripts' messages in it; without them those stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libnotify-bin, qt6-translations-l10n, gettext-base")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -23,9 +23,13 @@ packages=(
   shellcheck dash procps util-linux findutils faketime python3 strace
   # for the desktop files and the Debian package
   appstream desktop-file-utils dpkg-dev file lintian
+  # the translations: Qt's Linguist tools and Qt's own translations, GNU
+  # gettext for the scripts, and the German and French locales the tests use
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n gettext gettext-base locales
 )
 
 scripts/install-packages.sh "${packages[@]}"
+scripts/install-locales.sh de_DE.UTF-8 fr_FR.UTF-8
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
 cmake --build build --parallel "$(nproc)"

@@ -1,5 +1,7 @@
 #include "app/program.h"
 #include "command/commandline.h"
+#include "core/userlanguage.h"
+#include "platform/translations.h"
 #include "widgets/pictures.h"
 
 #include <QApplication>
@@ -33,6 +35,11 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QString::fromLatin1(purgely::SettingsIdentity::Organization));
     QApplication::setApplicationName(QString::fromLatin1(purgely::SettingsIdentity::Application));
     QApplication::setWindowIcon(purgely::programIcon());
+    // Before any window is made: each takes its texts when it is built.
+    QLocale::setDefault(purgely::userLocale());
+    purgely::installTranslations(
+        app, QApplication::applicationDirPath() + QStringLiteral("/translations"),
+        purgely::userLocale());
     // Windows come and go through the registry; it alone decides the end.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -9,11 +9,6 @@ namespace purgely {
 
 namespace {
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("Purgely", text);
-}
-
 // "A", "B" and "C"
 QString quotedList(const QStringList &keys)
 {
@@ -22,7 +17,8 @@ QString quotedList(const QStringList &keys)
         quoted.append(QLatin1Char('"') + key + QLatin1Char('"'));
     const QString last = quoted.takeLast();
     return quoted.isEmpty() ? last
-                            : translated("%1 and %2").arg(quoted.join(QStringLiteral(", ")), last);
+                            : QCoreApplication::translate("SettingsWarning", "%1 and %2")
+                                  .arg(quoted.join(QStringLiteral(", ")), last);
 }
 
 } // namespace
@@ -65,19 +61,25 @@ void SettingsWarning::tell()
     const QStringList keys = std::exchange(m_failedKeys, {});
     const QStringList reasons = std::exchange(m_reasons, {});
     if (!movedTo.isEmpty()) {
-        m_messages.showMessage(translated("The settings file could not be read, so it was moved to "
-                                          "\"%1\". Purgely goes on with its default settings.")
-                                   .arg(movedTo),
-                               MsgCode::Exclamation, translated("Error!!!"));
+        m_messages.showMessage(
+            QCoreApplication::translate("SettingsWarning",
+                                        "The settings file could not be read, so it was moved to "
+                                        "\"%1\". Purgely goes on with its default settings.")
+                .arg(movedTo),
+            MsgCode::Exclamation, QCoreApplication::translate("SettingsWarning", "Error!!!"));
     }
     if (keys.isEmpty())
         return;
     const QString reason = reasons.join(QStringLiteral("; "));
     const QString text =
-        keys.size() == 1
-            ? translated("The setting \"%1\" could not be saved: %2.").arg(keys[0], reason)
-            : translated("The settings %1 could not be saved: %2.").arg(quotedList(keys), reason);
-    m_messages.showMessage(text, MsgCode::Exclamation, translated("Error!!!"));
+        keys.size() == 1 ? QCoreApplication::translate("SettingsWarning",
+                                                       "The setting \"%1\" could not be saved: %2.")
+                               .arg(keys[0], reason)
+                         : QCoreApplication::translate("SettingsWarning",
+                                                       "The settings %1 could not be saved: %2.")
+                               .arg(quotedList(keys), reason);
+    m_messages.showMessage(text, MsgCode::Exclamation,
+                           QCoreApplication::translate("SettingsWarning", "Error!!!"));
 }
 
 } // namespace purgely

@@ -5,8 +5,10 @@
 #include "core/cleanitem.h"
 #include "core/passwordhash.h"
 #include "core/settings/settingskeys.h"
+#include "core/userlanguage.h"
 #include "core/version.h"
 #include "platform/terminal.h"
+#include "platform/translations.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -213,6 +215,12 @@ int runCommandLine(int argc, char *argv[])
     QCoreApplication::setOrganizationName(QString::fromLatin1(SettingsIdentity::Organization));
     QCoreApplication::setApplicationName(QString::fromLatin1(SettingsIdentity::Application));
     QCoreApplication::setApplicationVersion(versionText());
+    // In the user's language, as the windows are; what a program reads of
+    // the output (the records of preview --null) never changes with it.
+    QLocale::setDefault(userLocale());
+    installTranslations(application,
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                        userLocale());
 
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);

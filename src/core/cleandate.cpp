@@ -18,4 +18,19 @@ QString formatCleanDate(const QDateTime &when, CleanDateStyle style, const QLoca
              time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
 }
 
+QString displayedCleanDate(const QString &stored, const QLocale &locale)
+{
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+        return stored;
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (const char *pattern : {"dddd, MMMM dd, yyyy, h:mm ap", "dddd, MMMM dd, yyyy h:mm ap"}) {
+        const QDateTime when = english.toDateTime(stored.trimmed(), QString::fromLatin1(pattern));
+        if (when.isValid()) {
+            return locale.toString(when.date(), QLocale::LongFormat) + QStringLiteral(", ") +
+                   locale.toString(when.time(), QLocale::ShortFormat);
+        }
+    }
+    return stored;
+}
+
 } // namespace purgely

@@ -13,10 +13,15 @@ enum class CleanDateStyle
     FinderSearch
 };
 
-// "Saturday, July 05, 1997, 3:07 pm": full day and month names in the user's
-// language, two-digit day, 12-hour clock without a leading zero, and "am" or
-// "pm" in lower case whatever the language.
+// "Saturday, July 05, 1997, 3:07 pm": full day and month names, two-digit
+// day, 12-hour clock without a leading zero, and "am" or "pm" in lower case.
+// The settings file keeps it in English, which every version reads.
 QString formatCleanDate(const QDateTime &when, CleanDateStyle style,
-                        const QLocale &locale = QLocale());
+                        const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates));
+
+// The stored date as a user of "locale" reads it: the English text itself
+// for an English user, the date and time in the locale's long form for
+// others; a text that is no stored date (a hand-edited one) as it is.
+QString displayedCleanDate(const QString &stored, const QLocale &locale);
 
 } // namespace purgely

@@ -11,22 +11,22 @@ namespace {
 // One row a line reads as the table it is.
 // clang-format off
 constexpr std::array<CleanItem, 10> kItems{{
-    {1, "Check1", {"Item1", "Netscape Navigator Cache"}, "2.bat", "Item1", "SaveSetting1", 16},
+    {1, "Check1", {"Item1", QT_TRANSLATE_NOOP("SettingDefault", "Netscape Navigator Cache")}, "2.bat", "Item1", "SaveSetting1", 16},
     {2,
      "Check2",
-     {"Item2", "Microsoft Internet Explorer Cache"},
+     {"Item2", QT_TRANSLATE_NOOP("SettingDefault", "Microsoft Internet Explorer Cache")},
      "1.bat",
      "Item2",
      "SaveSetting2",
      32},
-    {3, "Check3", {"Item3", "Recycle Bin Items"}, "6.bat", "Item3", "SaveSetting3", 48},
-    {4, "Check4", {"Item4", "Recent Documents Menu"}, "5.bat", "Item4", "SaveSetting4", 65},
-    {5, "Check5", {"Item5", "'Temp' Directory Items"}, "4.bat", "Item5", "SaveSetting5", 81},
-    {6, "Check6", {"Item6", "Internet Browser Cookies"}, "3.bat", "Item6", "SaveSetting6", 85},
-    {7, "Check7", {"Item7", "Root Directory Clutter"}, "8.bat", "Item7", "SaveSetting7", 90},
-    {8, "Check8", {"Item8", "Custom 1"}, "9.bat", "Item8", "SaveSetting8", 95},
-    {9, "Check9", {"Item9", "Custom 2"}, "10.bat", "Item9", "SaveSetting9", 100},
-    {10, "Option1", {"Item10", "Delete All (Very Fast)"}, "7.bat", "DelAll", nullptr, 100},
+    {3, "Check3", {"Item3", QT_TRANSLATE_NOOP("SettingDefault", "Recycle Bin Items")}, "6.bat", "Item3", "SaveSetting3", 48},
+    {4, "Check4", {"Item4", QT_TRANSLATE_NOOP("SettingDefault", "Recent Documents Menu")}, "5.bat", "Item4", "SaveSetting4", 65},
+    {5, "Check5", {"Item5", QT_TRANSLATE_NOOP("SettingDefault", "'Temp' Directory Items")}, "4.bat", "Item5", "SaveSetting5", 81},
+    {6, "Check6", {"Item6", QT_TRANSLATE_NOOP("SettingDefault", "Internet Browser Cookies")}, "3.bat", "Item6", "SaveSetting6", 85},
+    {7, "Check7", {"Item7", QT_TRANSLATE_NOOP("SettingDefault", "Root Directory Clutter")}, "8.bat", "Item7", "SaveSetting7", 90},
+    {8, "Check8", {"Item8", QT_TRANSLATE_NOOP("SettingDefault", "Custom 1")}, "9.bat", "Item8", "SaveSetting8", 95},
+    {9, "Check9", {"Item9", QT_TRANSLATE_NOOP("SettingDefault", "Custom 2")}, "10.bat", "Item9", "SaveSetting9", 100},
+    {10, "Option1", {"Item10", QT_TRANSLATE_NOOP("SettingDefault", "Delete All (Very Fast)")}, "7.bat", "DelAll", nullptr, 100},
 }};
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "core/systemsummary.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -41,7 +42,8 @@ QString processorName(const ProcessorRecord &processor)
                                   processor.processorType);
     if (!known.isEmpty())
         return known;
-    return processor.modelName.isEmpty() ? QStringLiteral("(unknown)") : processor.modelName;
+    return processor.modelName.isEmpty() ? QCoreApplication::translate("SystemSummary", "(unknown)")
+                                         : processor.modelName;
 }
 
 // Whole kilobytes as "###,###,###" formats them: grouped in threes, no
@@ -65,21 +67,24 @@ QString systemSummary(const VersionRecord &version, const ProcessorRecord &proce
 {
     QString text =
         nameFromTable(std::begin(kPlatformNames), std::end(kPlatformNames), version.platformId);
-    text += QStringLiteral("%1.%2 (Build %3)")
+    text += QCoreApplication::translate("SystemSummary", "%1.%2 (Build %3)")
                 .arg(version.majorVersion)
                 .arg(version.minorVersion)
                 .arg(version.buildNumber);
     text += kLineEnd + kLineEnd;
-    text += QStringLiteral("CPU: ") + processorName(processor) + kLineEnd + kLineEnd;
+    text += QCoreApplication::translate("SystemSummary", "CPU: ") + processorName(processor) +
+            kLineEnd + kLineEnd;
 
     const std::pair<const char *, quint64> amounts[] = {
-        {"Total Physical Memory: ", memory.totalPhysical},
-        {"Available Physical Memory: ", memory.availablePhysical},
-        {"Total Virtual Memory: ", memory.totalVirtual},
-        {"Available Virtual Memory: ", memory.availableVirtual},
+        {QT_TRANSLATE_NOOP("SystemSummary", "Total Physical Memory: "), memory.totalPhysical},
+        {QT_TRANSLATE_NOOP("SystemSummary", "Available Physical Memory: "),
+         memory.availablePhysical},
+        {QT_TRANSLATE_NOOP("SystemSummary", "Total Virtual Memory: "), memory.totalVirtual},
+        {QT_TRANSLATE_NOOP("SystemSummary", "Available Virtual Memory: "), memory.availableVirtual},
     };
     for (const auto &[label, bytes] : amounts)
-        text += QLatin1String(label) + kilobytes(bytes, locale) + QStringLiteral("K") + kLineEnd;
+        text += QCoreApplication::translate("SystemSummary", label) + kilobytes(bytes, locale) +
+                QStringLiteral("K") + kLineEnd;
     return text + kLineEnd;
 }
 

@@ -36,12 +36,10 @@ namespace purgely {
 
 namespace {
 
-const QColor kForeColour(128, 0, 0);
 // The search's steps are taken about as often as a screen shows frames, and
 // a turn shows steps for at most this long, so that input is never held up.
 constexpr int kProgressMs = 16;
 constexpr qint64 kTurnBudgetMs = 20;
-const QColor kButtonColour(192, 192, 192);
 
 QString searchCaption()
 {
@@ -82,8 +80,8 @@ FinderWindow::FinderWindow(AppContext &context, int foundCapacity, int searchThr
 {
     placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(2625, 2280, 5655, 5790));
     setWindowTitle(tr("Find Temporary Files "));
-    // The window's own foreground; its controls keep their own colours.
-    setColour(this, QPalette::WindowText, kForeColour);
+    // Text and button colours are the desktop palette's, so that the window
+    // stays readable on a dark or high-contrast one.
 
     createCriteriaPanel();
     createResultsPanel(foundCapacity);
@@ -139,7 +137,6 @@ void FinderWindow::createResultsPanel(int foundCapacity)
     m_countLabel->setTextFormat(Qt::PlainText);
     m_foundList = placeControl(new FoundList(foundCapacity, m_resultsPanel), "lstFoundFiles", 150,
                                465, 5350, 2370);
-    setColour(m_foundList, QPalette::Text, Qt::black);
     labelControl(m_foundLabel, m_foundList);
 }
 
@@ -149,8 +146,6 @@ void FinderWindow::createButtons()
         placeControl(new QPushButton(searchCaption(), this), "cmdSearch", 360, 3030, 1215, 330);
     m_exitButton =
         placeControl(new QPushButton(exitCaption(), this), "cmdExit", 360, 3390, 1215, 330);
-    for (QPushButton *button : {m_searchButton, m_exitButton})
-        setColour(button, QPalette::Button, kButtonColour);
     m_deleteButton =
         placeControl(new QPushButton(tr("&Delete"), this), "Command1", 360, 3750, 1215, 315);
     setDefaultButton(m_searchButton);
@@ -233,7 +228,7 @@ void FinderWindow::showState(State state)
 
 void FinderWindow::showCount()
 {
-    m_countLabel->setText(QStringLiteral(" %1").arg(m_foundCount));
+    m_countLabel->setText(QLatin1Char(' ') + QLocale().toString(m_foundCount));
 }
 
 void FinderWindow::search()

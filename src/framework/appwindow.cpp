@@ -1,6 +1,7 @@
 #include "framework/appwindow.h"
 
 #include "framework/keyboardfocus.h"
+#include "framework/textfit.h"
 #include "framework/windowregistry.h"
 
 #include <QApplication>
@@ -78,7 +79,12 @@ bool AppWindow::event(QEvent *event)
         QWidget *active = QApplication::activeWindow();
         m_opener = active != this ? active : nullptr;
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // Each time it is shown, once every control is made (some windows make
+    // theirs as they are first shown) and holds its text in the user's language.
+    if (event->type() == QEvent::Show && !event->spontaneous())
+        fitTexts(this);
+    return handled;
 }
 
 bool AppWindow::eventFilter(QObject *watched, QEvent *event)

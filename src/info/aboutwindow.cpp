@@ -23,8 +23,6 @@ namespace purgely {
 namespace {
 
 constexpr int kOverallWidth = 4300; // twips, frame included
-const QColor kEtchedGrey(128, 128, 128);
-
 QLabel *wrappedLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -82,11 +80,11 @@ void AboutWindow::createLabels()
 
 void AboutWindow::paintEvent(QPaintEvent * /*event*/)
 {
-    // The etched rule: a grey line with a white one below it.
+    // The etched rule: the palette's dark line with its light one below it.
     QPainter painter(this);
-    painter.setPen(kEtchedGrey);
+    painter.setPen(palette().color(QPalette::Dark));
     painter.drawLine(twips(690), twips(2100), twips(4020), twips(2100));
-    painter.setPen(Qt::white);
+    painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(twips(690), twips(2115), twips(4020), twips(2115));
 }
 

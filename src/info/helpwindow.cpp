@@ -1,5 +1,6 @@
 #include "info/helpwindow.h"
 
+#include "core/userlanguage.h"
 #include "framework/appcontext.h"
 #include "framework/layout.h"
 #include "widgets/richtextbox.h"
@@ -25,7 +26,9 @@ HelpWindow::HelpWindow(AppContext &context) : AppWindow(context.windows, QString
 
 void HelpWindow::loadWindow()
 {
-    const QString file = QString::fromLatin1(DocumentFile);
+    // The manual in the user's language when it is there, else the English one.
+    const QString file =
+        localizedFileName(QDir::current(), QString::fromLatin1(DocumentFile), QLocale());
     const Failure failure = m_documentBox->loadFile(file);
     if (failure.failed()) {
         m_documentBox->setPlainText(

@@ -1,5 +1,6 @@
 #include "mainwin/mainwindow.h"
 
+#include "core/cleandate.h"
 #include "core/cleanitem.h"
 #include "core/settings/settingsstore.h"
 #include "framework/appcontext.h"
@@ -43,7 +44,6 @@ constexpr CheckPlace kCheckPlaces[9] = {
     {870, 3390, 2835, 285}, {870, 3840, 2985, 255}, {870, 4260, 2970, 255},
 };
 
-const QColor kEtchedGrey(128, 128, 128);
 
 } // namespace
 
@@ -214,8 +214,9 @@ void MainWindow::showStoredItemNames()
 
 void MainWindow::setCleanDate(const QString &text)
 {
+    // Kept as given, in English, for the settings file; shown in the user's language.
     m_cleanDate = text;
-    m_dateLabel->setText(text);
+    m_dateLabel->setText(displayedCleanDate(text, QLocale()));
 }
 
 QString MainWindow::cleanDate() const
@@ -271,14 +272,17 @@ void MainWindow::continueCleanup()
 
 void MainWindow::paintEvent(QPaintEvent * /*event*/)
 {
-    // The etched frame around the toolbar and its two separators: a grey line
-    // with a white one beside it, in pixels of the twips layout.
+    // The etched frame around the toolbar and its two separators: the
+    // palette's dark line with its light one beside it, in pixels of the
+    // twips layout.
     QPainter painter(this);
-    auto etch = [&painter](QLine grey, QPoint whiteOffset) {
-        painter.setPen(kEtchedGrey);
-        painter.drawLine(grey);
-        painter.setPen(Qt::white);
-        painter.drawLine(grey.translated(whiteOffset));
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
+    auto etch = [&painter, &dark, &light](QLine line, QPoint lightOffset) {
+        painter.setPen(dark);
+        painter.drawLine(line);
+        painter.setPen(light);
+        painter.drawLine(line.translated(lightOffset));
     };
     const int left = twips(45), top = twips(45), right = twips(7260), bottom = twips(735);
     etch({left, top, right, top}, {0, 1});

@@ -8,6 +8,7 @@
 #include "platform/scriptprocess.h"
 #include "preview/previewmodel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <climits>
 
 namespace purgely {
 
@@ -45,8 +48,9 @@ QString machinePreviewOption()
 
 QString entries(qsizetype count)
 {
-    return count == 1 ? PreviewWindow::tr("1 entry")
-                      : PreviewWindow::tr("%1 entries").arg(QLocale().toString(count));
+    const int shown = count > INT_MAX ? INT_MAX : int(count);
+    // Named in full: lupdate does not see this function as the class's.
+    return QCoreApplication::translate("purgely::PreviewWindow", "%Ln entries", nullptr, shown);
 }
 
 // A script of the user's own that does not know the preview option would do

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/textfit.h"
+
 #include <QCheckBox>
 #include <QRadioButton>
 
@@ -13,11 +15,16 @@ class OptionButton : public QRadioButton
 {
     Q_OBJECT
 public:
-    explicit OptionButton(QWidget *parent) : QRadioButton(parent) {}
-    OptionButton(const QString &text, QWidget *parent) : QRadioButton(text, parent) {}
+    explicit OptionButton(QWidget *parent) : QRadioButton(parent) { markWrapping(); }
+    OptionButton(const QString &text, QWidget *parent) : QRadioButton(text, parent)
+    {
+        markWrapping();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The text fitting measures the caption wrapped, as it is drawn.
+    void markWrapping() { setProperty(WrapsTextProperty, true); }
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
@@ -25,11 +32,13 @@ class CheckBox : public QCheckBox
 {
     Q_OBJECT
 public:
-    explicit CheckBox(QWidget *parent) : QCheckBox(parent) {}
-    CheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent) {}
+    explicit CheckBox(QWidget *parent) : QCheckBox(parent) { markWrapping(); }
+    CheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent) { markWrapping(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The text fitting measures the caption wrapped, as it is drawn.
+    void markWrapping() { setProperty(WrapsTextProperty, true); }
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 

@@ -1,13 +1,26 @@
 #include "support/testapp.h"
+#include "support/testmain.h"
 
 #include "app/windowcatalog.h"
 #include "framework/appwindow.h"
+#include "platform/translations.h"
 #include "startup/startupwindow.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSettings>
+#include <QTest>
 
 namespace purgely::test {
+
+void installEnglish(QCoreApplication &application)
+{
+    const QString folder =
+        qEnvironmentVariable("PURGELY_RUN_DIR") + QStringLiteral("/translations");
+    if (installTranslations(application, folder, QLocale(QLocale::English, QLocale::UnitedStates))
+            .isEmpty())
+        qFatal("The English translation is not in %s", qPrintable(folder));
+}
 
 namespace {
 QSettings rawStore()

@@ -9,6 +9,10 @@ namespace purgely::test {
 // Returns the settings folder.
 QString isolateProcess();
 
+// Loads the program's English translation, which holds its plural forms
+// ("1 entry", "2 entries"), as the program does for an English user.
+void installEnglish(QCoreApplication &application);
+
 } // namespace purgely::test
 
 // QTEST_MAIN with the isolation above.
@@ -18,6 +22,7 @@ QString isolateProcess();
         purgely::test::isolateProcess();                                                           \
         QApplication app(argc, argv);                                                              \
         app.setQuitOnLastWindowClosed(false);                                                      \
+        purgely::test::installEnglish(app);                                                        \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

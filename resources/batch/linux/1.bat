@@ -4,6 +4,8 @@
 # Item "Microsoft Internet Explorer Cache": the caches of Microsoft Edge and
 # the rest of its Chromium family, for the user who runs it.
 set -eu
+# The messages are in the user's language; all else runs in the C locale.
+PURGE_USER_LC_ALL=${LC_ALL-}
 LC_ALL=C
 export LC_ALL
 
@@ -57,7 +59,7 @@ clean_place() {
   [ -d "$3" ] || [ -d "$4" ] || return 0
   # shellcheck disable=SC2086 # a list of process names
   if purge_process_running $2 || purge_chromium_locked "$3/SingletonLock"; then
-    purge_browser_busy "$1" "its caches are"
+    purge_browser_busy "$1" "$(purge_t "its caches are")"
     return 0
   fi
   clean_folder "$3"

@@ -4,6 +4,8 @@
 # Item "Netscape Navigator Cache": the caches of Navigator's descendants, the
 # Mozilla family of browsers, for the user who runs it.
 set -eu
+# The messages are in the user's language; all else runs in the C locale.
+PURGE_USER_LC_ALL=${LC_ALL-}
 LC_ALL=C
 export LC_ALL
 
@@ -37,7 +39,7 @@ note_use() {
   # shellcheck disable=SC2086 # a list of process names
   if purge_process_running $2; then
     RUNNING="$RUNNING$1$PURGE_NL"
-    purge_browser_busy "$1" "its caches are"
+    purge_browser_busy "$1" "$(purge_t "its caches are")"
     return 0
   fi
   purge_mozilla_profiles "$3"
@@ -47,7 +49,7 @@ note_use() {
     purge_firefox_profile "$profile" || continue
     if purge_posix_locked "$profile/.parentlock"; then
       LOCKED="$LOCKED$profile$PURGE_NL$4/${profile##*/}$PURGE_NL"
-      purge_browser_busy "$1" "the caches of profile $profile are"
+      purge_browser_busy "$1" "$(purge_t "the caches of profile \$profile are")"
     fi
   done <<LIST
 $profiles

@@ -4,6 +4,8 @@
 # Item "Internet Browser Cookies": the cookies of both browser families, for
 # the user who runs it.
 set -eu
+# The messages are in the user's language; all else runs in the C locale.
+PURGE_USER_LC_ALL=${LC_ALL-}
 LC_ALL=C
 export LC_ALL
 
@@ -28,7 +30,9 @@ purge_start "$@"
 mozilla_profile() {
   purge_firefox_profile "$1" || return 0
   if purge_posix_locked "$1/.parentlock"; then
-    purge_browser_busy "$BROWSER" "the cookies of profile $1 are"
+    # shellcheck disable=SC2034 # named in the message
+    profile=$1
+    purge_browser_busy "$BROWSER" "$(purge_t "the cookies of profile \$profile are")"
     return 0
   fi
   purge_named "$1" cookies.sqlite cookies.sqlite-wal cookies.sqlite-shm cookies.sqlite-journal
@@ -39,7 +43,7 @@ mozilla_place() {
   BROWSER=$1
   # shellcheck disable=SC2086 # a list of process names
   if purge_process_running $2; then
-    purge_browser_busy "$1" "its cookies are"
+    purge_browser_busy "$1" "$(purge_t "its cookies are")"
     return 0
   fi
   purge_mozilla_profiles "$3"
@@ -55,7 +59,7 @@ chromium_place() {
   [ -d "$3" ] || return 0
   # shellcheck disable=SC2086 # a list of process names
   if purge_process_running $2 || purge_chromium_locked "$3/SingletonLock"; then
-    purge_browser_busy "$1" "its cookies are"
+    purge_browser_busy "$1" "$(purge_t "its cookies are")"
     return 0
   fi
   purge_chromium_profiles chromium_profile "$3"

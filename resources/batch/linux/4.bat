@@ -4,6 +4,8 @@
 # Item "'Temp' Directory Items": the user's own old files in the temporary
 # folders, for the user who runs it.
 set -eu
+# The messages are in the user's language; all else runs in the C locale.
+PURGE_USER_LC_ALL=${LC_ALL-}
 LC_ALL=C
 export LC_ALL
 

@@ -4,6 +4,8 @@
 # Item "Recycle Bin Items": the trash of the user who runs it, laid out as
 # freedesktop.org desktops keep it.
 set -eu
+# The messages are in the user's language; all else runs in the C locale.
+PURGE_USER_LC_ALL=${LC_ALL-}
 LC_ALL=C
 export LC_ALL
 
@@ -53,10 +55,10 @@ top_trashes() {
     if [ -k "$shared" ]; then
       other_trash "$shared/$PURGE_UID"
     else
-      purge_say "skipped $shared: it lacks the sticky bit"
+      purge_say "$(purge_t "skipped \$shared: it lacks the sticky bit")"
     fi
   elif [ -L "$shared" ]; then
-    purge_say "skipped $shared: it is a symbolic link"
+    purge_say "$(purge_t "skipped \$shared: it is a symbolic link")"
   fi
   other_trash "$top/.Trash-$PURGE_UID"
 }

@@ -3,6 +3,8 @@
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "Delete All (Very Fast)": every other item's script in turn.
 set -eu
+# The messages are in the user's language; all else runs in the C locale.
+PURGE_USER_LC_ALL=${LC_ALL-}
 LC_ALL=C
 export LC_ALL
 
@@ -30,7 +32,7 @@ OPTION=
 RESULTS=$(
   for script in 2.bat 1.bat 6.bat 5.bat 4.bat 3.bat 8.bat 9.bat 10.bat; do
     if [ ! -f "$PURGE_DIR/$script" ]; then
-      purge_say "$script not found"
+      purge_say "$(purge_t "\$script not found")"
       echo "- - 1"
       continue
     fi

@@ -3,6 +3,8 @@
 # shellcheck source-path=SCRIPTDIR disable=SC2317 # (its functions are called back)
 # Item "Custom 1": yours to fill. As delivered it removes nothing.
 set -eu
+# The messages are in the user's language; all else runs in the C locale.
+PURGE_USER_LC_ALL=${LC_ALL-}
 LC_ALL=C
 export LC_ALL
 

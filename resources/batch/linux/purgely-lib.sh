@@ -56,6 +56,76 @@ purge_refuse() {
   exit 77
 }
 
+# --- Messages in the user's language -----------------------------------------
+# What a person reads goes through GNU gettext (gettext.sh), from the .mo
+# files in locale/ beside the scripts; without gettext it stays English.
+# The scripts run under LC_ALL=C, so that the programs they start read and
+# sort alike for everyone; a message alone is looked up in the user's own
+# locale, which each script keeps in PURGE_USER_LC_ALL before it sets LC_ALL.
+# What programs read (--preview0, the statuses, the totals) never changes.
+PURGE_GETTEXT=no
+TEXTDOMAIN=purgely-scripts
+TEXTDOMAINDIR=$PURGE_DIR/locale
+export TEXTDOMAIN TEXTDOMAINDIR
+
+# Called once the search path is safe: gettext.sh is found through it.
+purge_i18n() {
+  if command -v gettext.sh >/dev/null 2>&1 && command -v gettext >/dev/null 2>&1 &&
+    command -v envsubst >/dev/null 2>&1; then
+    # shellcheck disable=SC1091 # from the search path
+    . gettext.sh && PURGE_GETTEXT=yes
+  fi
+}
+
+purge_user_locale() {
+  if [ -n "${PURGE_USER_LC_ALL:-}" ]; then
+    LC_ALL=$PURGE_USER_LC_ALL
+    export LC_ALL
+  else
+    unset LC_ALL
+  fi
+}
+
+# Prints the message $1, translated, with the variables it names ($NAME)
+# replaced by their values; the values themselves are never expanded again.
+purge_t() {
+  if [ "$PURGE_GETTEXT" = yes ]; then
+    (
+      purge_user_locale
+      eval_gettext "$1"
+    )
+  else
+    # The English text is one of the scripts' own constants.
+    eval "printf '%s' \"$1\""
+  fi
+}
+
+# Prints the text $1, translated, as it is: for texts with "$" of their own.
+purge_g() {
+  if [ "$PURGE_GETTEXT" = yes ]; then
+    (
+      purge_user_locale
+      gettext "$1"
+    )
+  else
+    printf '%s' "$1"
+  fi
+}
+
+# The same for a message about a number $3: $1 for one, $2 for others.
+purge_nt() {
+  if [ "$PURGE_GETTEXT" = yes ]; then
+    (
+      purge_user_locale
+      eval_ngettext "$1" "$2" "$3"
+    )
+  elif [ "$3" -eq 1 ]; then
+    eval "printf '%s' \"$1\""
+  else
+    eval "printf '%s' \"$2\""
+  fi
+}
+
 # How bad a status is, so that the worst one of several is kept.
 purge_rank() {
   case $1 in
@@ -112,26 +182,27 @@ purge_human() {
 
 # shellcheck disable=SC2153 # each script sets PURGE_HELP
 purge_usage() {
-  cat <<EOF
-Usage: sh $PURGE_NAME [--preview | --preview0 | --help]
-
-$PURGE_HELP
-
-  --preview   list each path that would be removed, with its size and a
+  purge_t "Usage: sh \$PURGE_NAME [--preview | --preview0 | --help]"
+  printf '\n\n'
+  purge_g "$PURGE_HELP"
+  printf '\n\n'
+  purge_t "  --preview   list each path that would be removed, with its size and a
               total, and remove nothing; paths on the keep list are marked
               (kept)
   --preview0  the same for programs: for each path three fields, each ended
               by a NUL byte: remove or keep, the size in bytes, the path;
               nothing else on standard output
-  --help      show this text
-
-The keep list, \${XDG_CONFIG_HOME:-~/.config}/Kestrolan/Purgely.keep, holds one
-absolute path a line; a path on it and everything below it is never removed.
-
-Exit status: 0 done, 1 something could not be removed, 64 bad usage,
+  --help      show this text"
+  printf '\n\n'
+  # shellcheck disable=SC2016 # shown as it is written
+  purge_us_keep='${XDG_CONFIG_HOME:-~/.config}/Kestrolan/Purgely.keep'
+  purge_t "The keep list, \$purge_us_keep, holds one
+absolute path a line; a path on it and everything below it is never removed."
+  printf '\n\n'
+  purge_t "Exit status: 0 done, 1 something could not be removed, 64 bad usage,
 75 a running browser's files were left alone (close it and run again),
-77 refused to run (as root, or without a usable home folder).
-EOF
+77 refused to run (as root, or without a usable home folder)."
+  printf '\n'
 }
 
 # The user id, from the kernel's own record of this process.
@@ -163,6 +234,10 @@ purge_safe_path() {
 }
 
 purge_start() {
+  purge_safe_path
+  purge_i18n
+  # The titles are translated where they are shown.
+  PURGE_TITLE=$(purge_g "$PURGE_TITLE")
   for purge_arg in "$@"; do
     case $purge_arg in
       --preview) PURGE_MODE=preview ;;
@@ -174,36 +249,40 @@ purge_start() {
         exit 0
         ;;
       *)
-        purge_say "unknown option '$purge_arg'"
+        purge_say "$(purge_t "unknown option '\$purge_arg'")"
         purge_usage >&2
         exit 64
         ;;
     esac
   done
 
-  purge_safe_path
   purge_uid
   if [ "$PURGE_UID" -eq 0 ]; then
-    purge_refuse root "refusing to run as root: it cleans the files of the user who runs it"
+    purge_refuse root "$(purge_t "refusing to run as root: it cleans the files of the user who runs it")"
   fi
   if [ ! -f "$PURGE_SWEEP" ] || [ ! -x "$PURGE_SWEEP" ]; then
-    purge_refuse helper-missing "refusing to run: its helper $PURGE_SWEEP is missing; reinstall Purgely"
+    purge_refuse helper-missing "$(purge_t "refusing to run: its helper \$PURGE_SWEEP is missing; reinstall Purgely")"
   fi
   case ${HOME:-} in
     /*) ;;
     *)
-      purge_refuse home "refusing to run: \$HOME is not an absolute path"
+      # shellcheck disable=SC2016 # the variable's name, as it is written
+      purge_refuse home "$(purge_g 'refusing to run: $HOME is not an absolute path')"
       ;;
   esac
   case $HOME in
     *"$PURGE_NL"*)
-      purge_refuse home "refusing to run: \$HOME holds a line break"
+      # shellcheck disable=SC2016 # the variable's name, as it is written
+      purge_refuse home "$(purge_g 'refusing to run: $HOME holds a line break')"
       ;;
   esac
   # The working folder is the home folder, never a shared one: the programs
   # the scripts start find nothing of another user's there.
   if [ ! -d "$HOME" ] || ! cd -P -- "$HOME" 2>/dev/null || [ "$PWD" = / ] || [ ! -O . ]; then
-    purge_refuse home "refusing to run: \$HOME ($HOME) is not a folder owned by you"
+    purge_home_shown=$HOME
+    # shellcheck disable=SC2016 # the variable's name, as it is written
+    purge_home_name='$HOME'
+    purge_refuse home "$(purge_t "refusing to run: \$purge_home_name (\$purge_home_shown) is not a folder owned by you")"
   fi
   PURGE_HOME=$PWD
 
@@ -223,7 +302,7 @@ purge_start() {
   PURGE_KEEP_FILE=$PURGE_CONFIG/Kestrolan/Purgely.keep
   if { [ -e "$PURGE_KEEP_FILE" ] || [ -L "$PURGE_KEEP_FILE" ]; } &&
     ! { [ -f "$PURGE_KEEP_FILE" ] && [ -r "$PURGE_KEEP_FILE" ]; }; then
-    purge_refuse keep-list "refusing to run: the keep list $PURGE_KEEP_FILE cannot be read"
+    purge_refuse keep-list "$(purge_t "refusing to run: the keep list \$PURGE_KEEP_FILE cannot be read")"
   fi
   purge_add_base "$HOME" home
   purge_add_base "$PURGE_CACHE" own
@@ -304,7 +383,7 @@ purge_resolve_base() {
   eval "PURGE_BS_$1=bad"
   case $purge_rb_given in
     *"$PURGE_NL"*)
-      purge_say "skipped a folder whose name holds a line break"
+      purge_say "$(purge_t "skipped a folder whose name holds a line break")"
       return 1
       ;;
   esac
@@ -343,19 +422,19 @@ purge_root() {
   case $purge_r_path in
     /*) ;;
     *)
-      purge_say "skipped '$purge_r_path': not an absolute path"
+      purge_say "$(purge_t "skipped '\$purge_r_path': not an absolute path")"
       return 1
       ;;
   esac
   case $purge_r_path in
     *"$PURGE_NL"*)
-      purge_say "skipped a folder whose name holds a line break"
+      purge_say "$(purge_t "skipped a folder whose name holds a line break")"
       return 1
       ;;
   esac
   [ -d "$purge_r_path" ] || return 1
   if ! purge_base_of "$purge_r_path"; then
-    purge_say "skipped $purge_r_path: it lies outside your home folder and the folders the scripts start from"
+    purge_say "$(purge_t "skipped \$purge_r_path: it lies outside your home folder and the folders the scripts start from")"
     return 1
   fi
   PURGE_ROOT_BASE=$PURGE_BN
@@ -702,7 +781,9 @@ purge_posix_locked() {
 purge_browser_busy() {
   purge_status 75
   purge_once "busy:$1" || return 0
-  purge_say "$1 is running (process $PURGE_PID): ${2:-its files are} left alone; close it and run again"
+  purge_bb_browser=$1
+  purge_bb_what=${2:-$(purge_t "its files are")}
+  purge_say "$(purge_t "\$purge_bb_browser is running (process \$PURGE_PID): \$purge_bb_what left alone; close it and run again")"
   # A lock taken on another host gives no process id of this one.
   case $PURGE_PID in
     '' | *[!0-9]*) purge_record running 0 "$1" ;;
@@ -767,7 +848,8 @@ purge_firefox_profile() {
   eval "purge_fp_kind=\$PURGE_BK_$PURGE_BN"
   if [ "$purge_fp_kind" != firefox ]; then
     if purge_once "profile:$1"; then
-      purge_say "skipped $1: it is one of the folders the scripts start from, not a profile"
+      purge_sp_shown=$1
+      purge_say "$(purge_t "skipped \$purge_sp_shown: it is one of the folders the scripts start from, not a profile")"
     fi
     return 1
   fi
@@ -883,18 +965,18 @@ purge_notify() {
 # the script with the worst status met.
 purge_finish() {
   purge_human "$PURGE_BYTES"
-  purge_fi_entries="$PURGE_COUNT entries"
-  [ "$PURGE_COUNT" -ne 1 ] || purge_fi_entries="1 entry"
   if [ "$PURGE_MODE" != run ]; then
     if [ "$PURGE_COUNT" -eq 0 ]; then
-      purge_fi_text="Preview: nothing to remove."
+      purge_fi_text=$(purge_t "Preview: nothing to remove.")
     else
-      purge_fi_text="Preview: would remove $purge_fi_entries, $PURGE_H in all. Nothing was removed."
+      purge_fi_text=$(purge_nt "Preview: would remove \$PURGE_COUNT entry, \$PURGE_H in all. Nothing was removed." \
+        "Preview: would remove \$PURGE_COUNT entries, \$PURGE_H in all. Nothing was removed." "$PURGE_COUNT")
     fi
   elif [ "$PURGE_COUNT" -eq 0 ]; then
-    purge_fi_text="Nothing to remove."
+    purge_fi_text=$(purge_t "Nothing to remove.")
   else
-    purge_fi_text="Removed $purge_fi_entries, freed $PURGE_H."
+    purge_fi_text=$(purge_nt "Removed \$PURGE_COUNT entry, freed \$PURGE_H." \
+      "Removed \$PURGE_COUNT entries, freed \$PURGE_H." "$PURGE_COUNT")
   fi
   if [ "$PURGE_MODE" = preview0 ]; then
     printf '%s: %s\n' "$PURGE_TITLE" "$purge_fi_text" >&2

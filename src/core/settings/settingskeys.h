@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace purgely {
@@ -11,7 +12,13 @@ struct SettingKey
     const char *defaultText;
 
     QString key() const { return QString::fromUtf8(name); }
-    QString defaultValue() const { return QString::fromUtf8(defaultText); }
+    // A default a person reads (an item's name, "Unknown") is marked for
+    // translation in the context "SettingDefault" and comes in the user's
+    // language; the others have no translation and stay as they are.
+    QString defaultValue() const
+    {
+        return QCoreApplication::translate("SettingDefault", defaultText);
+    }
 };
 
 // The program's settings keys. The ten item name keys and the nine selection
@@ -24,7 +31,7 @@ constexpr SettingKey PasswordProt{"PasswordProt", "0"};
 constexpr SettingKey Password{"Password", ""};
 constexpr SettingKey Confirm{"Confirm", "0"};
 constexpr SettingKey SaveSettings{"SaveSettings", "0"};
-constexpr SettingKey CleanDate{"CleanDate", "Unknown"};
+constexpr SettingKey CleanDate{"CleanDate", QT_TRANSLATE_NOOP("SettingDefault", "Unknown")};
 constexpr SettingKey SearchCriteria{"SearchCriteria", "*.old;*.tmp;*.bak;mscreate.dir;*.---"};
 } // namespace keys
 

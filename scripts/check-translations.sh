@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Fails when a translation is not complete: a text of the program or of the
+# scripts that the translation files lack (what scripts/update-translations.sh
+# would add or drop), one left unfinished, obsolete or fuzzy, or a desktop
+# entry or AppStream text without every language.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "FAIL: $*" >&2
+  failed=1
+}
+
+scripts/update-translations.sh --into "$work"
+for ts in translations/purgely_*.ts; do
+  cmp -s "$ts" "$work/$(basename "$ts")" ||
+    fail "$ts is not up to date with the sources; run scripts/update-translations.sh:
+$(diff -u "$ts" "$work/$(basename "$ts")" | head -40)"
+  if grep -nE 'type="(unfinished|vanished|obsolete)"' "$ts"; then
+    fail "$ts has unfinished or obsolete texts (above)"
+  fi
+done
+languages=()
+for po in translations/scripts/*.po; do
+  languages+=("$(basename "$po" .po)")
+  cmp -s "$po" "$work/scripts-$(basename "$po")" ||
+    fail "$po is not up to date with the scripts; run scripts/update-translations.sh:
+$(diff -u "$po" "$work/scripts-$(basename "$po")" | head -40)"
+  left=$(msgattrib --untranslated "$po"; msgattrib --only-fuzzy "$po")
+  [ -z "$left" ] || fail "$po has untranslated or fuzzy messages:
+$left"
+  msgfmt --check -o /dev/null "$po" || fail "$po does not compile"
+done
+
+desktop=resources/desktop/purgely.desktop
+metainfo=resources/desktop/com.kestrolan.Purgely.metainfo.xml.in
+for language in "${languages[@]}"; do
+  for key in Name GenericName Comment Keywords; do
+    grep -q "^$key\[$language\]=." "$desktop" || fail "$desktop has no ${key}[${language}]"
+  done
+  for tag in summary p li; do
+    english=$(grep -c "<$tag>" "$metainfo" || true)
+    translated=$(grep -c "<$tag xml:lang=\"$language\">" "$metainfo" || true)
+    [ "$english" = "$translated" ] ||
+      fail "$metainfo has $english <$tag> in English but $translated in $language"
+  done
+done
+exit "$failed"

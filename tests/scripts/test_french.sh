@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A clean-up script in French: its title, summary and refusal in the user's
+# language (LANG=fr_FR.UTF-8, through the delivered .mo files), while what a
+# program reads of it, --preview0 and the exit status, stays byte for byte
+# what it is in English.
+#
+#   test_french.sh RUN_DIR
+set -u
+run_dir=$1
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+locale -a | grep -qix 'fr_FR.utf8' || fail "the fr_FR.UTF-8 locale is missing (scripts/setup.sh makes it)"
+
+tmp=$(mktemp -d) || fail "no temporary folder"
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+mkdir "$tmp/scripts" "$tmp/home"
+cp -R "$run_dir"/*.bat "$run_dir"/purgely-lib.sh "$run_dir"/purgely-sweep "$run_dir"/locale "$tmp/scripts/" ||
+  fail "the run folder $run_dir lacks the scripts or their translations"
+printf 'x' >"$tmp/home/stray.tmp"
+printf 'yy' >"$tmp/home/other.bak"
+
+# The scripts refuse root; as root they run as nobody, in a home of nobody's.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$tmp/home"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+run() { # LANG ARGS...
+  local lang=$1
+  shift
+  env -i PATH=/usr/bin:/bin HOME="$tmp/home" LANG="$lang" "${as_user[@]}" \
+    sh "$tmp/scripts/8.bat" "$@" 2>"$tmp/err"
+}
+
+french=$(run fr_FR.UTF-8 --preview) || fail "the French preview ended with status $?: $(cat "$tmp/err")"
+case $french in
+  *"Fichiers superflus du dossier personnel: Aperçu : supprimerait 2 entrées, "*" en tout. Rien n'a été supprimé."*) ;;
+  *) fail "the preview's summary is not in French: $french" ;;
+esac
+english=$(run C.UTF-8 --preview) || fail "the English preview failed"
+case $english in
+  *"Home folder clutter: Preview: would remove 2 entries, "*) ;;
+  *) fail "without a French locale the summary is not English: $english" ;;
+esac
+
+run fr_FR.UTF-8 --preview0 >"$tmp/fr0"
+french_status=$?
+run C.UTF-8 --preview0 >"$tmp/en0"
+english_status=$?
+cmp -s "$tmp/fr0" "$tmp/en0" || fail "--preview0 differs between French and English"
+[ -s "$tmp/fr0" ] || fail "--preview0 listed nothing"
+[ "$french_status" -eq "$english_status" ] || fail "the status differs: $french_status and $english_status"
+
+run fr_FR.UTF-8 --frobnicate >/dev/null
+status=$?
+[ "$status" -eq 64 ] || fail "an unknown option ended with $status, not 64"
+grep -q "option inconnue '--frobnicate'" "$tmp/err" || fail "the refusal is not in French: $(cat "$tmp/err")"
+run fr_FR.UTF-8 --help >"$tmp/help" || fail "--help failed"
+grep -q '^Utilisation : sh 8.bat' "$tmp/help" || fail "--help is not in French: $(head -3 "$tmp/help")"
+echo "PASS: the script speaks French, its machine output does not change"
