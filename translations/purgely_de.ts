@@ -29,6 +29,284 @@
     </message>
 </context>
 <context>
+    <name>Command</name>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <translation>
+            <numerusform>%n Eintrag</numerusform>
+            <numerusform>%n Einträge</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>removed %1, freed %2</source>
+        <translation>%1 entfernt, %2 freigegeben</translation>
+    </message>
+    <message>
+        <source>removed %1, freed %2; some could not be removed</source>
+        <translation>%1 entfernt, %2 freigegeben; manches ließ sich nicht entfernen</translation>
+    </message>
+    <message>
+        <source>left: the browser is running</source>
+        <translation>ausgelassen: der Browser läuft</translation>
+    </message>
+    <message>
+        <source>left: its script refused to run</source>
+        <translation>ausgelassen: sein Skript hat die Ausführung verweigert</translation>
+    </message>
+    <message>
+        <source>left: its script is missing</source>
+        <translation>ausgelassen: sein Skript fehlt</translation>
+    </message>
+    <message>
+        <source>left: its script failed</source>
+        <translation>ausgelassen: sein Skript ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>purgely: %1: the script %2 is missing.</source>
+        <translation>purgely: %1: Das Skript %2 fehlt.</translation>
+    </message>
+    <message>
+        <source>Total: %1 would be removed, %2.</source>
+        <translation>Insgesamt: %1 würden entfernt, %2.</translation>
+    </message>
+    <message>
+        <source>purgely: no item is ticked in the saved selection; nothing was cleaned.</source>
+        <translation>purgely: In der gespeicherten Auswahl ist kein Eintrag angekreuzt; es wurde nichts bereinigt.</translation>
+    </message>
+    <message>
+        <source>Total: removed %1, freed %2.</source>
+        <translation>Insgesamt: %1 entfernt, %2 freigegeben.</translation>
+    </message>
+    <message>
+        <source>purgely: %1</source>
+        <translation>purgely: %1</translation>
+    </message>
+    <message>
+        <source>Usage: purgely [COMMAND [OPTION...] [ITEM...]]
+Without a command, Purgely opens its window.
+
+Commands:
+  list                      the items: number, word, ticked, script, name
+  preview ITEM...           what each item would remove, and one total
+      --null                the scripts&apos; machine records, unchanged
+  clean ITEM...             runs the items&apos; scripts one after another
+      --ticked              the items ticked in the saved selection
+      --all                 delete-all (item 10)
+  history                   the clean-up runs recorded
+  schedule                  whether clean-ups run on their own, and when
+  schedule daily|weekly|monthly [ITEM...]
+                            cleans on its own (without items: the ticked ones)
+  schedule off              no more clean-ups on their own
+
+Options:
+  --password-stdin          read the start-up password from standard input
+  -h, --help                this help
+  -v, --version             the version
+
+ITEM is a number or a word:
+%1
+
+Exit status:
+  0   done: every item was cleaned
+  1   something could not be removed, a script failed, or an input was bad
+  2   a usage error
+  75  a running browser kept an item back; close it and clean again
+  77  refused: run as root, or the start-up password was not given
+</source>
+        <translation>Aufruf: purgely [BEFEHL [OPTION...] [EINTRAG...]]
+Ohne Befehl öffnet Purgely sein Fenster.
+
+Befehle:
+  list                      die Einträge: Nummer, Wort, angekreuzt, Skript, Name
+  preview EINTRAG...        was jeder Eintrag entfernen würde, und eine Summe
+      --null                die Maschinendatensätze der Skripte, unverändert
+  clean EINTRAG...          führt die Skripte der Einträge nacheinander aus
+      --ticked              die in der gespeicherten Auswahl angekreuzten Einträge
+      --all                 alles löschen (Eintrag 10)
+  history                   die aufgezeichneten Bereinigungen
+  schedule                  ob und wann Bereinigungen von selbst laufen
+  schedule daily|weekly|monthly [EINTRAG...]
+                            bereinigt von selbst (ohne Einträge: die angekreuzten)
+  schedule off              keine Bereinigungen mehr von selbst
+
+Optionen:
+  --password-stdin          das Startpasswort von der Standardeingabe lesen
+  -h, --help                diese Hilfe
+  -v, --version             die Version
+
+EINTRAG ist eine Nummer oder ein Wort:
+%1
+
+Rückgabewert:
+  0   erledigt: jeder Eintrag wurde bereinigt
+  1   etwas ließ sich nicht entfernen, ein Skript schlug fehl oder eine Eingabe war fehlerhaft
+  2   ein Aufruffehler
+  75  ein laufender Browser hat einen Eintrag zurückgehalten; schließen Sie ihn und bereinigen Sie erneut
+  77  verweigert: als root gestartet oder das Startpasswort wurde nicht angegeben
+</translation>
+    </message>
+    <message>
+        <source>Try &quot;purgely --help&quot;.</source>
+        <translation>Siehe „purgely --help“.</translation>
+    </message>
+    <message>
+        <source>purgely: the settings file %1 cannot be read; nothing was done.</source>
+        <translation>purgely: Die Einstellungsdatei %1 kann nicht gelesen werden; es wurde nichts getan.</translation>
+    </message>
+    <message>
+        <source>purgely: refusing to run as root: Purgely cleans the files of the user who runs it.</source>
+        <translation>purgely: Ausführung als root verweigert: Purgely bereinigt die Dateien des Benutzers, der es startet.</translation>
+    </message>
+    <message>
+        <source>Purgely password: </source>
+        <translation>Purgely-Passwort: </translation>
+    </message>
+    <message>
+        <source>purgely: a start-up password is set; give it on the terminal or with --password-stdin.</source>
+        <translation>purgely: Ein Startpasswort ist gesetzt; geben Sie es im Terminal oder mit --password-stdin ein.</translation>
+    </message>
+    <message>
+        <source>purgely: wrong password.</source>
+        <translation>purgely: Falsches Passwort.</translation>
+    </message>
+    <message>
+        <source>purgely: the stored password cannot be checked.</source>
+        <translation>purgely: Das gespeicherte Passwort kann nicht geprüft werden.</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>No clean-up run is recorded yet.</source>
+        <translation>Es ist noch keine Bereinigung aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>cleaned</source>
+        <translation>bereinigt</translation>
+    </message>
+    <message>
+        <source>some left</source>
+        <translation>teils übrig</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>unbekannter Befehl „%1“</translation>
+    </message>
+    <message>
+        <source>an option was given that &quot;%1&quot; does not take</source>
+        <translation>„%1“ kennt eine der angegebenen Optionen nicht</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes no items</source>
+        <translation>„%1“ nimmt keine Einträge</translation>
+    </message>
+    <message>
+        <source>give items, --ticked or --all, only one of them</source>
+        <translation>geben Sie Einträge, --ticked oder --all an, nur eines davon</translation>
+    </message>
+    <message>
+        <source>give the items to %1</source>
+        <translation>geben Sie die Einträge für %1 an</translation>
+    </message>
+    <message>
+        <source>systemctl is not installed</source>
+        <translation>systemctl ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>the items ticked at the time</source>
+        <translation>die dann angekreuzten Einträge</translation>
+    </message>
+    <message>
+        <source>purgely: the units in %1 cannot be read; nothing was changed.</source>
+        <translation>purgely: Die Units in %1 können nicht gelesen werden; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Clean-ups do not run on their own.</source>
+        <translation>Bereinigungen laufen nicht von selbst.</translation>
+    </message>
+    <message>
+        <source>Clean-ups run %1: %2.</source>
+        <translation>Bereinigungen laufen %1: %2.</translation>
+    </message>
+    <message>
+        <source>Next run: %1.</source>
+        <translation>Nächster Lauf: %1.</translation>
+    </message>
+    <message>
+        <source>Next run: not known (no systemd user instance answers).</source>
+        <translation>Nächster Lauf: unbekannt (keine systemd-Benutzerinstanz antwortet).</translation>
+    </message>
+    <message>
+        <source>purgely: &quot;schedule off&quot; takes no items</source>
+        <translation>purgely: „schedule off“ nimmt keine Einträge</translation>
+    </message>
+    <message>
+        <source>purgely: unknown schedule &quot;%1&quot;; give daily, weekly, monthly or off</source>
+        <translation>purgely: unbekannter Zeitplan „%1“; geben Sie daily, weekly, monthly oder off an</translation>
+    </message>
+    <message>
+        <source>purgely: %1 is not Purgely&apos;s; it was left as it is and nothing was changed.</source>
+        <translation>purgely: %1 stammt nicht von Purgely; die Datei bleibt, wie sie ist, und es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>purgely: no systemd user instance runs here (%1); nothing was changed.</source>
+        <translation>purgely: Hier läuft keine systemd-Benutzerinstanz (%1); es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>purgely: the units in %1 could not be removed.</source>
+        <translation>purgely: Die Units in %1 konnten nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Clean-ups no longer run on their own.</source>
+        <translation>Bereinigungen laufen nicht mehr von selbst.</translation>
+    </message>
+    <message>
+        <source>purgely: systemd cannot start a program at %1; nothing was changed.</source>
+        <translation>purgely: systemd kann kein Programm unter %1 starten; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>purgely: the folder %1 cannot be made.</source>
+        <translation>purgely: Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>purgely: %1 could not be written: %2</source>
+        <translation>purgely: %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>purgely: systemd did not take the schedule: %1</source>
+        <translation>purgely: systemd hat den Zeitplan nicht übernommen: %1</translation>
+    </message>
+    <message>
+        <source>daily</source>
+        <translation>täglich</translation>
+    </message>
+    <message>
+        <source>weekly</source>
+        <translation>wöchentlich</translation>
+    </message>
+    <message>
+        <source>monthly</source>
+        <translation>monatlich</translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message>
         <source>Operation not permitted</source>
@@ -107,6 +385,24 @@
     </message>
 </context>
 <context>
+    <name>FolderSearch</name>
+    <message>
+        <source>the folder was moved or replaced while it was searched</source>
+        <translation>der Ordner wurde während der Suche verschoben oder ersetzt</translation>
+    </message>
+</context>
+<context>
+    <name>ItemWords</name>
+    <message>
+        <source>unknown item &quot;%1&quot;</source>
+        <translation>unbekannter Eintrag „%1“</translation>
+    </message>
+    <message>
+        <source>item &quot;%1&quot; is given twice</source>
+        <translation>Eintrag „%1“ ist doppelt angegeben</translation>
+    </message>
+</context>
+<context>
     <name>KeepList</name>
     <message>
         <source>%1 holds a line break, so it cannot stand on a line of the keep list; it cannot be kept.</source>
@@ -154,6 +450,37 @@
     <message>
         <source>no text editor was found on the search path</source>
         <translation>im Suchpfad wurde kein Texteditor gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>RunRecord</name>
+    <message>
+        <source>The record folder %1 is a link; nothing was recorded.</source>
+        <translation>Der Protokollordner %1 ist eine Verknüpfung; es wurde nichts aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>The record folder %1 cannot be made.</source>
+        <translation>Der Protokollordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The record folder %1 is not a folder that can be written.</source>
+        <translation>Der Protokollordner %1 ist kein beschreibbarer Ordner.</translation>
+    </message>
+    <message>
+        <source>The record %1 is a link; it was not read.</source>
+        <translation>Das Protokoll %1 ist eine Verknüpfung; es wurde nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The record %1 cannot be read: %2</source>
+        <translation>Das Protokoll %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The record %1 is larger than %2 bytes; move it aside to record runs again.</source>
+        <translation>Das Protokoll %1 ist größer als %2 Byte; verschieben Sie es, damit wieder Läufe aufgezeichnet werden.</translation>
+    </message>
+    <message>
+        <source>The record %1 is being written elsewhere; this run was not recorded.</source>
+        <translation>Das Protokoll %1 wird gerade anderswo geschrieben; dieser Lauf wurde nicht aufgezeichnet.</translation>
     </message>
 </context>
 <context>
@@ -488,6 +815,81 @@ Version %1.%2 (%1.%2.%3)</translation>
     </message>
 </context>
 <context>
+    <name>purgely::HistoryWindow</name>
+    <message>
+        <source>Window</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>A script failed</source>
+        <translation>Ein Skript ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>A script is missing</source>
+        <translation>Ein Skript fehlt</translation>
+    </message>
+    <message>
+        <source>A script refused to run</source>
+        <translation>Ein Skript hat die Ausführung verweigert</translation>
+    </message>
+    <message>
+        <source>Some files could not be removed</source>
+        <translation>Manche Dateien ließen sich nicht entfernen</translation>
+    </message>
+    <message>
+        <source>A browser was running</source>
+        <translation>Ein Browser lief</translation>
+    </message>
+    <message>
+        <source>Cleaned</source>
+        <translation>Bereinigt</translation>
+    </message>
+    <message>
+        <source>Clean-up History</source>
+        <translation>Verlauf der Bereinigungen</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Started by</source>
+        <translation>Gestartet über</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Einträge</translation>
+    </message>
+    <message>
+        <source>Freed</source>
+        <translation>Freigegeben</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Clean-up runs</source>
+        <translation>Bereinigungsläufe</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>No clean-up run is recorded yet.</source>
+        <translation>Es ist noch keine Bereinigung aufgezeichnet.</translation>
+    </message>
+</context>
+<context>
     <name>purgely::ItemEditor</name>
     <message>
         <source>Check Box Options</source>
@@ -535,6 +937,10 @@ Version %1.%2 (%1.%2.%3)</translation>
     <message>
         <source>&amp;Preview...</source>
         <translation>&amp;Vorschau …</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Verlauf...</translation>
     </message>
 </context>
 <context>
@@ -752,10 +1158,6 @@ Version %1.%2 (%1.%2.%3)</translation>
         <translation>Das Skript %1 fehlt im Programmordner (%2) oder kann nicht gelesen werden.</translation>
     </message>
     <message>
-        <source>The script %1 offers no preview (it does not know the option %2), so it was not run and nothing was removed.</source>
-        <translation>Das Skript %1 bietet keine Vorschau (es kennt die Option %2 nicht); es wurde daher nicht gestartet und nichts wurde entfernt.</translation>
-    </message>
-    <message>
         <source>Listing what %1 would remove...</source>
         <translation>Auflisten, was %1 entfernen würde …</translation>
     </message>
@@ -788,10 +1190,6 @@ Version %1.%2 (%1.%2.%3)</translation>
         <translation>%1 läuft, daher werden seine Dateien nicht aufgelistet. Schließen Sie %1 und rufen Sie die Vorschau erneut auf.</translation>
     </message>
     <message>
-        <source>The script refused to run.</source>
-        <translation>Das Skript hat die Ausführung verweigert.</translation>
-    </message>
-    <message>
         <source>The script refused to run: %1</source>
         <translation>Das Skript hat die Ausführung verweigert: %1</translation>
     </message>
@@ -821,6 +1219,30 @@ Version %1.%2 (%1.%2.%3)</translation>
             <numerusform>%Ln Eintrag</numerusform>
             <numerusform>%Ln Einträge</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The script %1 offers no preview (it does not say at its head, with the line &quot;%2&quot;, that it knows the option %3), so it was not run and nothing was removed.</source>
+        <translation>Das Skript %1 bietet keine Vorschau (es sagt in seinem Kopf nicht mit der Zeile „%2“, dass es die Option %3 kennt), daher wurde es nicht ausgeführt und nichts entfernt.</translation>
+    </message>
+    <message>
+        <source>The script refused to run; its messages are below.</source>
+        <translation>Das Skript hat die Ausführung verweigert; seine Meldungen stehen unten.</translation>
+    </message>
+    <message>
+        <source>it cleans the files of the user who runs it and was run as root.</source>
+        <translation>es bereinigt die Dateien des Benutzers, der es startet, und wurde als root gestartet.</translation>
+    </message>
+    <message>
+        <source>its helper purgely-sweep is missing; reinstall Purgely.</source>
+        <translation>sein Hilfsprogramm purgely-sweep fehlt; installieren Sie Purgely neu.</translation>
+    </message>
+    <message>
+        <source>your home folder is not a folder owned by you.</source>
+        <translation>Ihr persönlicher Ordner gehört nicht Ihnen.</translation>
+    </message>
+    <message>
+        <source>the keep list %1 cannot be read.</source>
+        <translation>die Behalten-Liste %1 kann nicht gelesen werden.</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,284 @@
     </message>
 </context>
 <context>
+    <name>Command</name>
+    <message numerus="yes">
+        <source>%n entries</source>
+        <translation>
+            <numerusform>%n entrée</numerusform>
+            <numerusform>%n entrées</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>removed %1, freed %2</source>
+        <translation>%1 supprimées, %2 libérés</translation>
+    </message>
+    <message>
+        <source>removed %1, freed %2; some could not be removed</source>
+        <translation>%1 supprimées, %2 libérés ; certaines n’ont pas pu être supprimées</translation>
+    </message>
+    <message>
+        <source>left: the browser is running</source>
+        <translation>laissé : le navigateur est ouvert</translation>
+    </message>
+    <message>
+        <source>left: its script refused to run</source>
+        <translation>laissé : son script a refusé de s’exécuter</translation>
+    </message>
+    <message>
+        <source>left: its script is missing</source>
+        <translation>laissé : son script est absent</translation>
+    </message>
+    <message>
+        <source>left: its script failed</source>
+        <translation>laissé : son script a échoué</translation>
+    </message>
+    <message>
+        <source>purgely: %1: the script %2 is missing.</source>
+        <translation>purgely : %1 : le script %2 est absent.</translation>
+    </message>
+    <message>
+        <source>Total: %1 would be removed, %2.</source>
+        <translation>Total : %1 seraient supprimées, %2.</translation>
+    </message>
+    <message>
+        <source>purgely: no item is ticked in the saved selection; nothing was cleaned.</source>
+        <translation>purgely : aucun élément n’est coché dans la sélection enregistrée ; rien n’a été nettoyé.</translation>
+    </message>
+    <message>
+        <source>Total: removed %1, freed %2.</source>
+        <translation>Total : %1 supprimées, %2 libérés.</translation>
+    </message>
+    <message>
+        <source>purgely: %1</source>
+        <translation>purgely : %1</translation>
+    </message>
+    <message>
+        <source>Usage: purgely [COMMAND [OPTION...] [ITEM...]]
+Without a command, Purgely opens its window.
+
+Commands:
+  list                      the items: number, word, ticked, script, name
+  preview ITEM...           what each item would remove, and one total
+      --null                the scripts&apos; machine records, unchanged
+  clean ITEM...             runs the items&apos; scripts one after another
+      --ticked              the items ticked in the saved selection
+      --all                 delete-all (item 10)
+  history                   the clean-up runs recorded
+  schedule                  whether clean-ups run on their own, and when
+  schedule daily|weekly|monthly [ITEM...]
+                            cleans on its own (without items: the ticked ones)
+  schedule off              no more clean-ups on their own
+
+Options:
+  --password-stdin          read the start-up password from standard input
+  -h, --help                this help
+  -v, --version             the version
+
+ITEM is a number or a word:
+%1
+
+Exit status:
+  0   done: every item was cleaned
+  1   something could not be removed, a script failed, or an input was bad
+  2   a usage error
+  75  a running browser kept an item back; close it and clean again
+  77  refused: run as root, or the start-up password was not given
+</source>
+        <translation>Utilisation : purgely [COMMANDE [OPTION...] [ÉLÉMENT...]]
+Sans commande, Purgely ouvre sa fenêtre.
+
+Commandes :
+  list                      les éléments : numéro, mot, coché, script, nom
+  preview ÉLÉMENT...        ce que chaque élément supprimerait, et un total
+      --null                les enregistrements machine des scripts, inchangés
+  clean ÉLÉMENT...          lance les scripts des éléments l’un après l’autre
+      --ticked              les éléments cochés dans la sélection enregistrée
+      --all                 tout supprimer (élément 10)
+  history                   les nettoyages enregistrés
+  schedule                  si les nettoyages se lancent d’eux-mêmes, et quand
+  schedule daily|weekly|monthly [ÉLÉMENT...]
+                            nettoie de lui-même (sans éléments : les éléments cochés)
+  schedule off              plus de nettoyages automatiques
+
+Options :
+  --password-stdin          lire le mot de passe de démarrage sur l’entrée standard
+  -h, --help                cette aide
+  -v, --version             la version
+
+ÉLÉMENT est un numéro ou un mot :
+%1
+
+Code de sortie :
+  0   terminé : chaque élément a été nettoyé
+  1   quelque chose n’a pas pu être supprimé, un script a échoué ou une saisie était incorrecte
+  2   une erreur d’utilisation
+  75  un navigateur ouvert a retenu un élément ; fermez-le et nettoyez de nouveau
+  77  refusé : lancé en tant que root, ou le mot de passe de démarrage n’a pas été donné
+</translation>
+    </message>
+    <message>
+        <source>Try &quot;purgely --help&quot;.</source>
+        <translation>Essayez « purgely --help ».</translation>
+    </message>
+    <message>
+        <source>purgely: the settings file %1 cannot be read; nothing was done.</source>
+        <translation>purgely : le fichier de réglages %1 ne peut pas être lu ; rien n’a été fait.</translation>
+    </message>
+    <message>
+        <source>purgely: refusing to run as root: Purgely cleans the files of the user who runs it.</source>
+        <translation>purgely : refus de s’exécuter en tant que root : Purgely nettoie les fichiers de l’utilisateur qui le lance.</translation>
+    </message>
+    <message>
+        <source>Purgely password: </source>
+        <translation>Mot de passe de Purgely : </translation>
+    </message>
+    <message>
+        <source>purgely: a start-up password is set; give it on the terminal or with --password-stdin.</source>
+        <translation>purgely : un mot de passe de démarrage est défini ; saisissez-le dans le terminal ou avec --password-stdin.</translation>
+    </message>
+    <message>
+        <source>purgely: wrong password.</source>
+        <translation>purgely : mot de passe incorrect.</translation>
+    </message>
+    <message>
+        <source>purgely: the stored password cannot be checked.</source>
+        <translation>purgely : le mot de passe enregistré ne peut pas être vérifié.</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>No clean-up run is recorded yet.</source>
+        <translation>Aucun nettoyage n’est encore enregistré.</translation>
+    </message>
+    <message>
+        <source>window</source>
+        <translation>fenêtre</translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation>commande</translation>
+    </message>
+    <message>
+        <source>schedule</source>
+        <translation>planning</translation>
+    </message>
+    <message>
+        <source>cleaned</source>
+        <translation>nettoyé</translation>
+    </message>
+    <message>
+        <source>some left</source>
+        <translation>incomplet</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>commande inconnue « %1 »</translation>
+    </message>
+    <message>
+        <source>an option was given that &quot;%1&quot; does not take</source>
+        <translation>une option donnée n’est pas acceptée par « %1 »</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes no items</source>
+        <translation>« %1 » n’accepte pas d’éléments</translation>
+    </message>
+    <message>
+        <source>give items, --ticked or --all, only one of them</source>
+        <translation>donnez des éléments, --ticked ou --all, un seul des trois</translation>
+    </message>
+    <message>
+        <source>give the items to %1</source>
+        <translation>donnez les éléments à %1</translation>
+    </message>
+    <message>
+        <source>systemctl is not installed</source>
+        <translation>systemctl n’est pas installé</translation>
+    </message>
+    <message>
+        <source>the items ticked at the time</source>
+        <translation>les éléments cochés à ce moment-là</translation>
+    </message>
+    <message>
+        <source>purgely: the units in %1 cannot be read; nothing was changed.</source>
+        <translation>purgely : les unités de %1 ne peuvent pas être lues ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>Clean-ups do not run on their own.</source>
+        <translation>Les nettoyages ne se lancent pas d’eux-mêmes.</translation>
+    </message>
+    <message>
+        <source>Clean-ups run %1: %2.</source>
+        <translation>Les nettoyages se lancent %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Next run: %1.</source>
+        <translation>Prochain lancement : %1.</translation>
+    </message>
+    <message>
+        <source>Next run: not known (no systemd user instance answers).</source>
+        <translation>Prochain lancement : inconnu (aucune instance utilisateur de systemd ne répond).</translation>
+    </message>
+    <message>
+        <source>purgely: &quot;schedule off&quot; takes no items</source>
+        <translation>purgely : « schedule off » n’accepte pas d’éléments</translation>
+    </message>
+    <message>
+        <source>purgely: unknown schedule &quot;%1&quot;; give daily, weekly, monthly or off</source>
+        <translation>purgely : planning inconnu « %1 » ; donnez daily, weekly, monthly ou off</translation>
+    </message>
+    <message>
+        <source>purgely: %1 is not Purgely&apos;s; it was left as it is and nothing was changed.</source>
+        <translation>purgely : %1 n’appartient pas à Purgely ; il a été laissé tel quel et rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>purgely: no systemd user instance runs here (%1); nothing was changed.</source>
+        <translation>purgely : aucune instance utilisateur de systemd ne tourne ici (%1) ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>purgely: the units in %1 could not be removed.</source>
+        <translation>purgely : les unités de %1 n’ont pas pu être supprimées.</translation>
+    </message>
+    <message>
+        <source>Clean-ups no longer run on their own.</source>
+        <translation>Les nettoyages ne se lancent plus d’eux-mêmes.</translation>
+    </message>
+    <message>
+        <source>purgely: systemd cannot start a program at %1; nothing was changed.</source>
+        <translation>purgely : systemd ne peut pas lancer un programme situé à %1 ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>purgely: the folder %1 cannot be made.</source>
+        <translation>purgely : le dossier %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>purgely: %1 could not be written: %2</source>
+        <translation>purgely : %1 n’a pas pu être écrit : %2</translation>
+    </message>
+    <message>
+        <source>purgely: systemd did not take the schedule: %1</source>
+        <translation>purgely : systemd n’a pas accepté le planning : %1</translation>
+    </message>
+    <message>
+        <source>daily</source>
+        <translation>chaque jour</translation>
+    </message>
+    <message>
+        <source>weekly</source>
+        <translation>chaque semaine</translation>
+    </message>
+    <message>
+        <source>monthly</source>
+        <translation>chaque mois</translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message>
         <source>Operation not permitted</source>
@@ -107,6 +385,24 @@
     </message>
 </context>
 <context>
+    <name>FolderSearch</name>
+    <message>
+        <source>the folder was moved or replaced while it was searched</source>
+        <translation>le dossier a été déplacé ou remplacé pendant la recherche</translation>
+    </message>
+</context>
+<context>
+    <name>ItemWords</name>
+    <message>
+        <source>unknown item &quot;%1&quot;</source>
+        <translation>élément inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>item &quot;%1&quot; is given twice</source>
+        <translation>l’élément « %1 » est donné deux fois</translation>
+    </message>
+</context>
+<context>
     <name>KeepList</name>
     <message>
         <source>%1 holds a line break, so it cannot stand on a line of the keep list; it cannot be kept.</source>
@@ -154,6 +450,37 @@
     <message>
         <source>no text editor was found on the search path</source>
         <translation>aucun éditeur de texte n&apos;a été trouvé dans le chemin de recherche</translation>
+    </message>
+</context>
+<context>
+    <name>RunRecord</name>
+    <message>
+        <source>The record folder %1 is a link; nothing was recorded.</source>
+        <translation>Le dossier du journal %1 est un lien ; rien n’a été enregistré.</translation>
+    </message>
+    <message>
+        <source>The record folder %1 cannot be made.</source>
+        <translation>Le dossier du journal %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>The record folder %1 is not a folder that can be written.</source>
+        <translation>Le dossier du journal %1 n’est pas un dossier accessible en écriture.</translation>
+    </message>
+    <message>
+        <source>The record %1 is a link; it was not read.</source>
+        <translation>Le journal %1 est un lien ; il n’a pas été lu.</translation>
+    </message>
+    <message>
+        <source>The record %1 cannot be read: %2</source>
+        <translation>Le journal %1 ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>The record %1 is larger than %2 bytes; move it aside to record runs again.</source>
+        <translation>Le journal %1 dépasse %2 octets ; déplacez-le pour que les nettoyages soient de nouveau enregistrés.</translation>
+    </message>
+    <message>
+        <source>The record %1 is being written elsewhere; this run was not recorded.</source>
+        <translation>Le journal %1 est en cours d’écriture ailleurs ; ce nettoyage n’a pas été enregistré.</translation>
     </message>
 </context>
 <context>
@@ -488,6 +815,81 @@ Version %1.%2 (%1.%2.%3)</translation>
     </message>
 </context>
 <context>
+    <name>purgely::HistoryWindow</name>
+    <message>
+        <source>Window</source>
+        <translation>Fenêtre</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Commande</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Planning</translation>
+    </message>
+    <message>
+        <source>A script failed</source>
+        <translation>Un script a échoué</translation>
+    </message>
+    <message>
+        <source>A script is missing</source>
+        <translation>Un script est absent</translation>
+    </message>
+    <message>
+        <source>A script refused to run</source>
+        <translation>Un script a refusé de s’exécuter</translation>
+    </message>
+    <message>
+        <source>Some files could not be removed</source>
+        <translation>Certains fichiers n’ont pas pu être supprimés</translation>
+    </message>
+    <message>
+        <source>A browser was running</source>
+        <translation>Un navigateur était ouvert</translation>
+    </message>
+    <message>
+        <source>Cleaned</source>
+        <translation>Nettoyé</translation>
+    </message>
+    <message>
+        <source>Clean-up History</source>
+        <translation>Historique des nettoyages</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Started by</source>
+        <translation>Lancé par</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Éléments</translation>
+    </message>
+    <message>
+        <source>Freed</source>
+        <translation>Libéré</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Clean-up runs</source>
+        <translation>Nettoyages effectués</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>No clean-up run is recorded yet.</source>
+        <translation>Aucun nettoyage n’est encore enregistré.</translation>
+    </message>
+</context>
+<context>
     <name>purgely::ItemEditor</name>
     <message>
         <source>Check Box Options</source>
@@ -535,6 +937,10 @@ Version %1.%2 (%1.%2.%3)</translation>
     <message>
         <source>&amp;Preview...</source>
         <translation>&amp;Aperçu…</translation>
+    </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Historique...</translation>
     </message>
 </context>
 <context>
@@ -752,10 +1158,6 @@ Version %1.%2 (%1.%2.%3)</translation>
         <translation>Le script %1 est absent du dossier du programme (%2) ou illisible.</translation>
     </message>
     <message>
-        <source>The script %1 offers no preview (it does not know the option %2), so it was not run and nothing was removed.</source>
-        <translation>Le script %1 ne propose pas d&apos;aperçu (il ne connaît pas l&apos;option %2)&#xa0;; il n&apos;a donc pas été lancé et rien n&apos;a été supprimé.</translation>
-    </message>
-    <message>
         <source>Listing what %1 would remove...</source>
         <translation>Liste de ce que %1 supprimerait…</translation>
     </message>
@@ -788,10 +1190,6 @@ Version %1.%2 (%1.%2.%3)</translation>
         <translation>%1 est ouvert, ses fichiers ne sont donc pas listés. Fermez %1 et relancez l&apos;aperçu.</translation>
     </message>
     <message>
-        <source>The script refused to run.</source>
-        <translation>Le script a refusé de s&apos;exécuter.</translation>
-    </message>
-    <message>
         <source>The script refused to run: %1</source>
         <translation>Le script a refusé de s&apos;exécuter&#xa0;: %1</translation>
     </message>
@@ -821,6 +1219,30 @@ Version %1.%2 (%1.%2.%3)</translation>
             <numerusform>%Ln entrée</numerusform>
             <numerusform>%Ln entrées</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The script %1 offers no preview (it does not say at its head, with the line &quot;%2&quot;, that it knows the option %3), so it was not run and nothing was removed.</source>
+        <translation>Le script %1 n’offre pas d’aperçu (il n’indique pas en tête, par la ligne « %2 », qu’il connaît l’option %3) ; il n’a donc pas été lancé et rien n’a été supprimé.</translation>
+    </message>
+    <message>
+        <source>The script refused to run; its messages are below.</source>
+        <translation>Le script a refusé de s’exécuter ; ses messages figurent ci-dessous.</translation>
+    </message>
+    <message>
+        <source>it cleans the files of the user who runs it and was run as root.</source>
+        <translation>il nettoie les fichiers de l’utilisateur qui le lance et a été lancé en tant que root.</translation>
+    </message>
+    <message>
+        <source>its helper purgely-sweep is missing; reinstall Purgely.</source>
+        <translation>son programme d’aide purgely-sweep est absent ; réinstallez Purgely.</translation>
+    </message>
+    <message>
+        <source>your home folder is not a folder owned by you.</source>
+        <translation>votre dossier personnel ne vous appartient pas.</translation>
+    </message>
+    <message>
+        <source>the keep list %1 cannot be read.</source>
+        <translation>la liste des éléments conservés %1 ne peut pas être lue.</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,22 @@ QString programForUnits()
     return launcher.isEmpty() ? QCoreApplication::applicationFilePath() : launcher;
 }
 
+// How often, in words for people; the command line's own words stay English.
+QString frequencyText(Frequency frequency)
+{
+    switch (frequency) {
+    case Frequency::Daily:
+        return Command::tr("daily");
+    case Frequency::Weekly:
+        return Command::tr("weekly");
+    case Frequency::Monthly:
+        return Command::tr("monthly");
+    case Frequency::Never:
+        break;
+    }
+    return {};
+}
+
 QString itemsText(const Schedule &schedule)
 {
     if (schedule.items.isEmpty())
@@ -100,7 +116,7 @@ int Command::schedule(const QStringList &arguments, bool passwordFromInput)
             return CommandStatus::Done;
         }
         print(
-            tr("Clean-ups run %1: %2.").arg(frequencyWord(current.frequency), itemsText(current)));
+            tr("Clean-ups run %1: %2.").arg(frequencyText(current.frequency), itemsText(current)));
         QString next;
         if (systemctl({QStringLiteral("show"), QLatin1String(ScheduleUnits::kTimer),
                        QStringLiteral("--property=NextElapseUSecRealtime"),
@@ -193,7 +209,7 @@ int Command::schedule(const QStringList &arguments, bool passwordFromInput)
         say(tr("purgely: systemd did not take the schedule: %1").arg(said));
         return CommandStatus::Failed;
     }
-    print(tr("Clean-ups run %1: %2.").arg(frequencyWord(wanted.frequency), itemsText(wanted)));
+    print(tr("Clean-ups run %1: %2.").arg(frequencyText(wanted.frequency), itemsText(wanted)));
     return CommandStatus::Done;
 }
 
