@@ -36,6 +36,11 @@ command_run --help
 check "--help gives the exit statuses and the items" \
   bash -c 'grep -q "^  75 " <<<"$1" && grep -q "cookies" <<<"$1"' _ "$OUT"
 
+with_env LANG=de_DE.UTF-8 LANGUAGE=de -- command_run --help
+check "--help speaks the user's language: $(head -n1 <<<"$OUT")" grep -q '^Aufruf: purgely' <<<"$OUT"
+with_env LANG=fr_FR.UTF-8 LANGUAGE=fr -- command_run clean zz
+check "so do its messages: $ERR" grep -qF 'élément inconnu « zz »' <<<"$ERR"
+
 mkdir -p "$(dirname "$CONF")" && chown -R "$U:$U" "$H/.config/Kestrolan"
 printf '[General]\nItem3=My trash\nSaveSetting3=1\nSaveSetting6=1\n' >"$CONF"
 chown "$U:$U" "$CONF"
