@@ -12,6 +12,9 @@
 #include <QSet>
 #include <QSettings>
 
+#include <algorithm>
+#include <cstring>
+
 namespace purgely {
 
 namespace {
@@ -86,22 +89,66 @@ Failure KeepList::whyNotKeepable(QByteArrayView path)
     return {};
 }
 
+namespace {
+
+quint64 hashOf(QByteArrayView entry)
+{
+    return quint64(qHashBits(entry.data(), size_t(entry.size()), 0));
+}
+
+} // namespace
+
+qsizetype KeepList::Index::count(quint64 hash) const
+{
+    const auto [first, last] = std::equal_range(hashes.cbegin(), hashes.cend(), hash);
+    return last - first;
+}
+
 Failure KeepList::keep(QByteArrayView path)
 {
     if (Failure why = whyNotKeepable(path); why.failed())
         return why;
     const QByteArrayView entry = entryOf(path);
-    return changeLocked([&](QByteArray &bytes) {
-        bool listed = false;
-        forEachLine(bytes, [&](QByteArrayView line, qsizetype, qsizetype) {
-            listed = listed || entryOf(line) == entry;
-        });
-        if (listed)
-            return false;
-        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-            bytes.append('\n');
-        bytes.append(entry.data(), entry.size()).append('\n');
-        return true;
+    return withLock([&]() -> Failure {
+        if (Failure failure = refreshIndex(); failure.failed())
+            return failure;
+        const quint64 hash = hashOf(entry);
+        if (m_index->count(hash) > 0) {
+            // Most likely listed already; two paths that share a hash are
+            // told apart by the file itself.
+            QByteArray bytes;
+            Failure failure;
+            if (!readAll(bytes, &failure))
+                return failure;
+            bool listed = false;
+            forEachLine(bytes, [&](QByteArrayView line, qsizetype, qsizetype) {
+                listed = listed || entryOf(line) == entry;
+            });
+            if (listed)
+                return {};
+        }
+        QByteArray line = entry.toByteArray() + '\n';
+        if (!m_index->stamp.exists()) {
+            m_index.reset();
+            return writeAll(line);
+        }
+        if (!m_index->endsWithBreak)
+            line.prepend('\n');
+        // An appended line never touches the old ones, and a reader that
+        // catches it half written reads a beginning of the path, which keeps
+        // a folder above it: more is kept, never less. A failed append is
+        // cut back to the old length, so no half line stays.
+        const Failure appended = appendToFile(m_fileName, m_index->size, line);
+        if (appended.failed()) {
+            m_index.reset();
+            return writeFailure(appended);
+        }
+        m_index->size += line.size();
+        m_index->endsWithBreak = true;
+        m_index->hashes.insert(
+            std::upper_bound(m_index->hashes.begin(), m_index->hashes.end(), hash), hash);
+        m_index->stamp = stampOf(m_fileName);
+        return {};
     });
 }
 
@@ -114,29 +161,51 @@ Failure KeepList::release(const QList<QByteArray> &paths)
     }
     if (gone.isEmpty())
         return {};
-    return changeLocked([&](QByteArray &bytes) {
-        QByteArray rest;
-        rest.reserve(bytes.size());
-        bool changed = false;
-        forEachLine(bytes, [&](QByteArrayView line, qsizetype start, qsizetype end) {
-            if (gone.contains(entryOf(line))) {
-                changed = true;
-                return;
-            }
-            // The line with its own line break, if it had one.
-            rest.append(
-                QByteArrayView(bytes).sliced(start, std::min(end + 1, bytes.size()) - start));
-        });
-        bytes = std::move(rest);
-        return changed;
-    });
+    return withLock([&] { return releaseLocked(gone); });
 }
 
-Failure KeepList::changeLocked(const std::function<bool(QByteArray &)> &change) const
+Failure KeepList::releaseLocked(const QSet<QByteArrayView> &gone)
+{
+    if (Failure failure = refreshIndex(); failure.failed())
+        return failure;
+    // A path whose hash is not on the list is not on it: nothing to write.
+    if (std::none_of(gone.cbegin(), gone.cend(),
+                     [this](QByteArrayView entry) { return m_index->count(hashOf(entry)) > 0; }))
+        return {};
+    QByteArray bytes;
+    Failure failure;
+    if (!readAll(bytes, &failure))
+        return failure;
+    // The lines that stay move down over those that go, in the one copy.
+    qsizetype kept = 0;
+    bool changed = false;
+    forEachLine(bytes, [&](QByteArrayView line, qsizetype start, qsizetype end) {
+        if (gone.contains(entryOf(line))) {
+            changed = true;
+            return;
+        }
+        // The line with its own line break, if it had one.
+        const qsizetype length = std::min(end + 1, bytes.size()) - start;
+        if (kept != start)
+            std::memmove(bytes.data() + kept, bytes.constData() + start, size_t(length));
+        kept += length;
+    });
+    if (!changed)
+        return {};
+    bytes.truncate(kept);
+    m_index.reset();
+    if (Failure written = writeAll(bytes); written.failed())
+        return written;
+    indexBytes(bytes, stampOf(m_fileName));
+    return {};
+}
+
+Failure KeepList::withLock(const std::function<Failure()> &change)
 {
     // Another copy of Purgely, or the user's editor, may change the list at
-    // the same time: each change is made to a fresh read, under the lock
-    // file Qt's own settings use beside their file, so none is lost.
+    // the same time: each change is made to the file as it is now, under
+    // the lock file Qt's own settings use beside their file, so none is
+    // lost.
     const QString shown = QDir::toNativeSeparators(m_fileName);
     if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
         return Failure(tr("The folder of the keep list %1 cannot be made.").arg(shown));
@@ -149,11 +218,40 @@ Failure KeepList::changeLocked(const std::function<bool(QByteArray &)> &change) 
         return Failure(
             tr("The keep list %1 could not be written: its lock file cannot be made.").arg(shown));
     }
+    return change();
+}
+
+Failure KeepList::refreshIndex()
+{
+    const FileStamp before = stampOf(m_fileName);
+    if (m_index && before.kind == FileStamp::Kind::Regular && m_index->stamp == before)
+        return {};
+    m_index.reset();
     QByteArray bytes;
     Failure failure;
     if (!readAll(bytes, &failure))
         return failure;
-    return change(bytes) ? writeAll(bytes) : Failure();
+    // Changed while it was read (by hand: this copy holds the lock): the
+    // index serves this change and is read again for the next one.
+    const FileStamp after = stampOf(m_fileName);
+    indexBytes(bytes, after);
+    if (after != before)
+        m_index->stamp.size = -1;
+    return {};
+}
+
+void KeepList::indexBytes(const QByteArray &bytes, const FileStamp &stamp)
+{
+    Index index;
+    index.stamp = stamp;
+    index.size = bytes.size();
+    index.endsWithBreak = bytes.isEmpty() || bytes.endsWith('\n');
+    forEachLine(bytes, [&index](QByteArrayView line, qsizetype, qsizetype) {
+        if (const QByteArrayView entry = entryOf(line); !entry.isEmpty())
+            index.hashes.push_back(hashOf(entry));
+    });
+    std::sort(index.hashes.begin(), index.hashes.end());
+    m_index = std::move(index);
 }
 
 bool KeepList::readAll(QByteArray &bytes, Failure *failure) const
@@ -184,9 +282,14 @@ Failure KeepList::writeAll(const QByteArray &bytes) const
     // old list or the new one, never half of it, and a full disk leaves the
     // old one as it was. Its folder is made by changeLocked(), its caller.
     if (const Failure written = replaceWholeFile(m_fileName, bytes); written.failed())
-        return Failure(tr("The keep list %1 could not be written: %2")
-                           .arg(QDir::toNativeSeparators(m_fileName), written.reason()));
+        return writeFailure(written);
     return {};
+}
+
+Failure KeepList::writeFailure(const Failure &why) const
+{
+    return Failure(tr("The keep list %1 could not be written: %2")
+                       .arg(QDir::toNativeSeparators(m_fileName), why.reason()));
 }
 
 } // namespace purgely

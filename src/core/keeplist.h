@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/failure.h"
+#include "core/settings/settingsbacking.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -8,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace purgely {
 
@@ -16,9 +19,14 @@ namespace purgely {
 // the exact bytes of the file system, so that the user may edit it by hand;
 // the scripts read it themselves when they start.
 //
-// Every change reads the file afresh and rewrites it whole, in one step, with
-// every other line left as it was: lines the scripts ignore (comments, blank
-// lines) and paths kept by hand survive any change made here.
+// Every change is made under a lock to the file as it is on disk, with every
+// other line left as it was: lines the scripts ignore (comments, blank lines)
+// and paths kept by hand survive any change made here. A list may be long
+// (hundreds of megabytes), so a change costs what it changes, not the
+// list's length: a path is kept by appending its line, and what the file
+// holds is known from an index of its lines' hashes that is read again only
+// when the file changed on disk. Taking a path off rewrites the file whole,
+// and only when the index says the path may be on it.
 //
 // A change gives why it is not on disk, as a whole sentence for the user;
 // nothing failed when it is there (or nothing needed changing).
@@ -50,19 +58,35 @@ public:
     static Failure whyNotKeepable(QByteArrayView path);
 
 private:
+    // What the file held when this object last read or wrote it.
+    struct Index
+    {
+        FileStamp stamp;
+        qint64 size = 0;
+        bool endsWithBreak = true;
+        // The hashes of the paths on the list, sorted, one for each line.
+        std::vector<quint64> hashes;
+        qsizetype count(quint64 hash) const;
+    };
+
     // The file's bytes now; a missing file is empty. False when it exists
     // but cannot be read, so that it is never written over blind.
     bool readAll(QByteArray &bytes, Failure *failure) const;
-    // Reads the list under its lock and, when change() says it changed the
-    // bytes, writes them.
-    Failure changeLocked(const std::function<bool(QByteArray &)> &change) const;
+    // The index of the file as it is now, read again when it changed.
+    Failure refreshIndex();
+    void indexBytes(const QByteArray &bytes, const FileStamp &stamp);
+    // Under the lock: takes the lines of the paths off the file.
+    Failure releaseLocked(const QSet<QByteArrayView> &gone);
+    Failure withLock(const std::function<Failure()> &change);
     static constexpr int kLockWaitMs = 10000;
 
     // Far past any list a person keeps (a million long paths).
     static constexpr qint64 kLongestList = 512LL * 1024 * 1024;
     Failure writeAll(const QByteArray &bytes) const;
+    Failure writeFailure(const Failure &why) const;
 
     QString m_fileName;
+    std::optional<Index> m_index;
 };
 
 } // namespace purgely

@@ -1,6 +1,7 @@
 #include "framework/appwindow.h"
 
 #include "framework/keyboardfocus.h"
+#include "framework/layout.h"
 #include "framework/textfit.h"
 #include "framework/windowregistry.h"
 
@@ -124,6 +125,8 @@ void AppWindow::setVisible(bool visible)
     // window manager would pick the next window itself; without one the
     // keyboard would be left with no window at all.
     const bool hadFocus = !visible && isActiveWindow();
+    if (visible && !isVisible())
+        fitClientAreaOnScreen(this);
     QWidget::setVisible(visible);
     if (hadFocus)
         giveKeyboardFocus(m_opener);

@@ -1,7 +1,10 @@
 #include "framework/layout.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,6 +62,51 @@ void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientA
     window->setGeometry(screen ? fitOnScreen(clientArea, screen->availableGeometry()) : clientArea);
     if (frame.border != Border::Sizable)
         window->setFixedSize(clientArea.size());
+}
+
+void fitClientAreaOnScreen(QWidget *window)
+{
+    static const QString scrollName = QStringLiteral("scrClientArea");
+    if (window->findChild<QScrollArea *>(scrollName, Qt::FindDirectChildrenOnly))
+        return;
+    QScreen *screen = window->screen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const QSize laidOut = window->size();
+    if (available.isEmpty() ||
+        (laidOut.width() <= available.width() && laidOut.height() <= available.height()))
+        return;
+    const QSize fitting = laidOut.boundedTo(available.size());
+
+    auto *scroll = new QScrollArea(window);
+    scroll->setObjectName(scrollName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("clientArea"));
+    // The controls keep the places they were given, now in the content.
+    const QObjectList children = window->children();
+    for (QObject *child : children) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (control && control != scroll && !control->isWindow())
+            control->setParent(content);
+    }
+    if (QLayout *laid = window->layout()) {
+        // A window laid out by a layout gives it to the content, which then
+        // takes the room there is, down to what the layout needs.
+        content->setLayout(laid);
+        scroll->setWidgetResizable(true);
+    } else {
+        content->resize(laidOut);
+    }
+    scroll->setWidget(content);
+    auto *frame = new QVBoxLayout(window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scroll);
+
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(fitting);
+    else
+        window->setMinimumSize(window->minimumSize().boundedTo(fitting));
+    window->setGeometry(fitOnScreen(QRect(window->pos(), fitting), available));
 }
 
 } // namespace purgely

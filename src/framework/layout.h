@@ -52,6 +52,15 @@ QRect fitOnScreen(const QRect &window, const QRect &available);
 // the frame around it. The area is kept on the screen it lies on (fitOnScreen).
 void placeWindow(QWidget *window, const WindowFrame &frame, const QRect &clientArea);
 
+// A window whose client area, at its laid-out size, cannot fit the available
+// part of its screen (a small screen, a large scale factor) opens no larger
+// than that part, and its controls move into a scroll area that fills it, so
+// that every control can still be reached: by scrolling, or by the keyboard,
+// which scrolls the control that takes the focus into view. A window that
+// fits is left exactly as it is laid out. Done once, as the window is first
+// shown, when its controls are made.
+void fitClientAreaOnScreen(QWidget *window);
+
 // Sets the tab order: each widget is followed by the next one.
 void chainTabOrder(const QList<QWidget *> &widgets);
 

@@ -76,6 +76,13 @@ QList<QWidget *> ItemEditor::tabStopsAfterSwitches() const
 
 void ItemEditor::showFirstItemName(const QString &name)
 {
+    showName(&cleanItems().front(), name);
+}
+
+void ItemEditor::showName(const CleanItem *entry, const QString &name)
+{
+    m_shownEntry = entry;
+    m_shownName = name;
     m_nameBox->setText(name);
 }
 
@@ -96,7 +103,7 @@ void ItemEditor::pickEntry()
                                        MsgCode::Exclamation, tr("Error!!!"));
         return;
     }
-    m_nameBox->setText(m_context.settings.read(entry->name));
+    showName(entry, m_context.settings.read(entry->name));
 }
 
 void ItemEditor::editBatchFile()
@@ -125,13 +132,17 @@ void ItemEditor::restoreDefaults()
             board->setItemCaption(item, item.name.defaultValue());
     }
     if (const CleanItem *entry = currentEntry())
-        m_nameBox->setText(entry->name.defaultValue());
+        showName(entry, entry->name.defaultValue());
 }
 
 void ItemEditor::saveName()
 {
-    if (const CleanItem *entry = currentEntry())
-        m_context.settings.write(entry->name, m_nameBox->text());
+    const CleanItem *entry = currentEntry();
+    if (!entry)
+        return;
+    const bool untouched = entry == m_shownEntry && m_nameBox->text() == m_shownName;
+    m_context.settings.write(entry->name,
+                             untouched ? m_context.settings.read(entry->name) : m_nameBox->text());
 }
 
 } // namespace purgely

@@ -24,7 +24,9 @@ public:
 
     // As the dialog comes into existence: the first item's stored name.
     void showFirstItemName(const QString &name);
-    // The dialog's OK: the name box under the current entry's key.
+    // The dialog's OK: the name box under the current entry's key. A name
+    // left as it was shown stores what is stored now, so that an OK never
+    // writes back a name another copy of the program stored meanwhile.
     void saveName();
 
     QList<QWidget *> tabStopsBeforeSwitches() const;
@@ -34,6 +36,7 @@ private:
     // The entry whose text the item list holds exactly, or null.
     const CleanItem *currentEntry() const;
     void pickEntry();
+    void showName(const CleanItem *entry, const QString &name);
     void editBatchFile();
     void restoreDefaults();
 
@@ -44,6 +47,9 @@ private:
     QLineEdit *m_nameBox = nullptr;
     QLabel *m_batchLabel = nullptr;
     PlainTextBox *m_batchBox = nullptr;
+    // The entry whose stored name the name box was given, and that name.
+    const CleanItem *m_shownEntry = nullptr;
+    QString m_shownName;
     QPushButton *m_editButton = nullptr;
     QPushButton *m_restoreButton = nullptr;
 };

@@ -63,12 +63,14 @@ void OptionsDialog::createControls()
     connect(m_passwordProtectedCheck, &QCheckBox::stateChanged, this,
             &OptionsDialog::followPasswordProtection);
 
-    m_confirmCheck->setChecked(m_loaded.confirm);
-    m_passwordProtectedCheck->setChecked(m_loaded.passwordProtected);
-    m_changePasswordButton->setEnabled(m_loaded.passwordProtected);
-    m_noSplashCheck->setChecked(m_loaded.noSplash);
-    m_saveSettingsCheck->setChecked(m_loaded.saveSettings);
-    m_itemEditor->showFirstItemName(m_loaded.firstItemName);
+    readStored();
+    const bool passwordProtected = m_shown.passwordProtected || m_tickPasswordProtected;
+    m_confirmCheck->setChecked(m_shown.confirm);
+    m_passwordProtectedCheck->setChecked(passwordProtected);
+    m_changePasswordButton->setEnabled(passwordProtected);
+    m_noSplashCheck->setChecked(m_shown.noSplash);
+    m_saveSettingsCheck->setChecked(m_shown.saveSettings);
+    m_itemEditor->showFirstItemName(m_shown.firstItemName);
     m_okButton->setFocus();
 }
 
@@ -98,13 +100,18 @@ void OptionsDialog::createProgramOptions()
 
 void OptionsDialog::loadWindow()
 {
+    readStored();
+}
+
+void OptionsDialog::readStored()
+{
     const SettingsStore &settings = m_context.settings;
-    m_loaded.confirm = settings.isFlagSet(keys::Confirm);
+    m_shown.confirm = settings.isFlagSet(keys::Confirm);
     // Any number but 1 leaves the box unticked and "&Change..." disabled.
-    m_loaded.passwordProtected = settings.readNumber(keys::PasswordProt) == 1;
-    m_loaded.noSplash = settings.isFlagSet(keys::StartUpScreenDisabled);
-    m_loaded.saveSettings = settings.isFlagSet(keys::SaveSettings);
-    m_loaded.firstItemName = settings.read(cleanItems().front().name);
+    m_shown.passwordProtected = settings.readNumber(keys::PasswordProt) == 1;
+    m_shown.noSplash = settings.isFlagSet(keys::StartUpScreenDisabled);
+    m_shown.saveSettings = settings.isFlagSet(keys::SaveSettings);
+    m_shown.firstItemName = settings.read(cleanItems().front().name);
 }
 
 void OptionsDialog::setVisible(bool visible)
@@ -116,7 +123,7 @@ void OptionsDialog::setVisible(bool visible)
 
 bool OptionsDialog::savesSettings() const
 {
-    return hasControls() ? m_saveSettingsCheck->isChecked() : m_loaded.saveSettings;
+    return hasControls() ? m_saveSettingsCheck->isChecked() : m_shown.saveSettings;
 }
 
 void OptionsDialog::tickPasswordProtected()
@@ -126,7 +133,7 @@ void OptionsDialog::tickPasswordProtected()
     if (hasControls())
         m_passwordProtectedCheck->setChecked(true);
     else
-        m_loaded.passwordProtected = true;
+        m_tickPasswordProtected = true;
 }
 
 void OptionsDialog::followPasswordProtection(int state)
@@ -143,15 +150,26 @@ void OptionsDialog::acceptOptions()
         // Five keys, one rewrite of the settings file; the captions below
         // read the names as stored by then all the same.
         SettingsStore &settings = m_context.settings;
+        // A box left as it was shown stores what is stored now, as the box
+        // would show it: an OK changes only what the user changed here, and
+        // never writes back a switch another copy of the program changed
+        // while this dialog was open.
+        const auto valueOf = [&settings](const QCheckBox *box, bool shown, const SettingKey &key) {
+            if (box->checkState() != (shown ? Qt::Checked : Qt::Unchecked))
+                return checkValue(box);
+            return settings.isFlagSet(key) ? QStringLiteral("1") : QStringLiteral("0");
+        };
         const SettingsAction ok(settings);
-        settings.write(keys::Confirm, checkValue(m_confirmCheck));
-        settings.write(keys::PasswordProt, checkValue(m_passwordProtectedCheck));
+        settings.write(keys::Confirm, valueOf(m_confirmCheck, m_shown.confirm, keys::Confirm));
+        settings.write(keys::PasswordProt, valueOf(m_passwordProtectedCheck,
+                                                   m_shown.passwordProtected, keys::PasswordProt));
         m_itemEditor->saveName();
-        settings.write(keys::SaveSettings, m_saveSettingsCheck->isChecked() ? QStringLiteral("1")
-                                                                            : QStringLiteral("0"));
+        settings.write(keys::SaveSettings,
+                       valueOf(m_saveSettingsCheck, m_shown.saveSettings, keys::SaveSettings));
         if (auto *board = registry().role<CleanupBoard>())
             board->showStoredItemNames();
-        settings.write(keys::StartUpScreenDisabled, checkValue(m_noSplashCheck));
+        settings.write(keys::StartUpScreenDisabled,
+                       valueOf(m_noSplashCheck, m_shown.noSplash, keys::StartUpScreenDisabled));
     }
     unloadSelf();
 }

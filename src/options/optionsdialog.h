@@ -18,8 +18,9 @@ class ItemEditor;
 // stored before OK, except what the item editor's Restore Defaults stores.
 //
 // The main window loads it hidden at every start, and most starts never show
-// it: its load reads what the controls are to show, and the controls are made
-// from that only when the dialog is first shown.
+// it: its load reads only what the main window asks of it, and the controls
+// are made when the dialog is first shown, from the store as it is then, so
+// that they show what another copy of the program stored meanwhile.
 class OptionsDialog : public AppWindow, public OptionSwitches
 {
     Q_OBJECT
@@ -37,9 +38,9 @@ protected:
     void loadWindow() override;
 
 private:
-    // What the switches and the name box show as the dialog comes into
-    // existence, as the store held it then.
-    struct LoadedValues
+    // What the switches and the name box show as the controls are made, as
+    // the store held it then; before that, what the load read.
+    struct StoredValues
     {
         bool confirm = false;
         bool passwordProtected = false;
@@ -49,6 +50,7 @@ private:
     };
 
     bool hasControls() const { return m_okButton != nullptr; }
+    void readStored();
     void createControls();
     void createProgramOptions();
     void acceptOptions();
@@ -57,7 +59,9 @@ private:
     void followPasswordProtection(int state);
 
     AppContext &m_context;
-    LoadedValues m_loaded;
+    StoredValues m_shown;
+    // Ticked by the program before the controls were made.
+    bool m_tickPasswordProtected = false;
     QGroupBox *m_programOptionsFrame = nullptr;
     QCheckBox *m_saveSettingsCheck = nullptr;
     QCheckBox *m_noSplashCheck = nullptr;

@@ -72,45 +72,61 @@ void PreviewModel::publish(std::size_t limit)
     std::stable_sort(
         m_pending.begin(), m_pending.end(),
         [](const PreviewEntry &a, const PreviewEntry &b) { return pathLess(a.path, b.path); });
+    // A script lists a walk: a batch's rows belong near the end of the list,
+    // so only the rows from the first new one's place on are merged and
+    // settled, and a long listing costs what its batches hold, not the
+    // length of the list at each batch.
     const std::size_t first = m_rows.size();
-    const bool inOrder =
-        m_rows.empty() || !pathLess(m_pending.front().path, m_rows.back().entry.path);
+    const std::size_t from =
+        std::size_t(std::upper_bound(m_rows.cbegin(), m_rows.cend(), m_pending.front().path,
+                                     [](const QByteArray &path, const Row &row) {
+                                         return pathLess(path, row.entry.path);
+                                     }) -
+                    m_rows.cbegin());
+    for (std::size_t i = from; i < first; ++i)
+        m_sums.count(m_rows[i], -1);
     beginInsertRows({}, int(first), int(first + m_pending.size() - 1));
     for (PreviewEntry &entry : m_pending)
         m_rows.push_back({std::move(entry), Fate::Removed});
     m_pending = std::move(later);
     endInsertRows();
-    if (!inOrder)
-        mergeNewRows(first);
-    refresh();
+    if (from < first)
+        mergeNewRows(from, first);
+    const std::size_t changed = settleFatesFrom(from);
+    if (changed < first)
+        emit dataChanged(index(int(changed), PathColumn), index(int(first) - 1, PathColumn),
+                         {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    showSums();
 }
 
-void PreviewModel::mergeNewRows(std::size_t first)
+void PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
 {
     // The old rows and the new ones are each in order: one merge, and every
     // row's old place maps to its new one.
-    emit layoutAboutToBeChanged();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<Row> merged;
-    merged.reserve(m_rows.size());
-    std::vector<int> movedTo(m_rows.size());
-    std::size_t old = 0;
+    merged.reserve(m_rows.size() - from);
+    std::vector<int> movedTo(m_rows.size() - from);
+    std::size_t old = from;
     std::size_t added = first;
     while (old < first || added < m_rows.size()) {
         const bool takeNew =
             added < m_rows.size() &&
             (old == first || pathLess(m_rows[added].entry.path, m_rows[old].entry.path));
-        std::size_t &from = takeNew ? added : old;
-        movedTo[from] = int(merged.size());
-        merged.push_back(std::move(m_rows[from]));
-        ++from;
+        std::size_t &at = takeNew ? added : old;
+        movedTo[at - from] = int(from + merged.size());
+        merged.push_back(std::move(m_rows[at]));
+        ++at;
     }
-    m_rows = std::move(merged);
+    std::move(merged.begin(), merged.end(), m_rows.begin() + qsizetype(from));
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
-    for (const QModelIndex &index : before)
-        after.append(this->index(movedTo[std::size_t(index.row())], index.column()));
+    for (const QModelIndex &index : before) {
+        const std::size_t row = std::size_t(index.row());
+        after.append(this->index(row < from ? int(row) : movedTo[row - from], index.column()));
+    }
     changePersistentIndexList(before, after);
-    emit layoutChanged();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void PreviewModel::clear()
@@ -118,28 +134,104 @@ void PreviewModel::clear()
     beginResetModel();
     m_rows.clear();
     m_pending.clear();
+    m_sums = {};
     m_totals = {};
     endResetModel();
     emit totalsChanged();
 }
 
+void PreviewModel::SizeSum::add(qint64 size)
+{
+    // Sizes are never negative: the parser takes digits only.
+    const auto bytes = quint64(size);
+    m_low += bytes;
+    if (m_low < bytes)
+        ++m_high;
+}
+
+void PreviewModel::SizeSum::subtract(qint64 size)
+{
+    const auto bytes = quint64(size);
+    if (m_low < bytes)
+        --m_high;
+    m_low -= bytes;
+}
+
+qint64 PreviewModel::SizeSum::clamped() const
+{
+    // A script's sizes are its own: two of the largest must not wrap round
+    // to a negative total, so the total shown stops at the largest there is.
+    constexpr auto largest = quint64(std::numeric_limits<qint64>::max());
+    return m_high != 0 || m_low > largest ? qint64(largest) : qint64(m_low);
+}
+
+void PreviewModel::Sums::count(const Row &row, int sign)
+{
+    if (row.fate == Fate::Held)
+        return;
+    const bool removedRow = row.fate == Fate::Removed;
+    (removedRow ? removed : kept) += sign;
+    SizeSum &bytes = removedRow ? removedBytes : keptBytes;
+    if (sign > 0)
+        bytes.add(row.entry.size);
+    else
+        bytes.subtract(row.entry.size);
+}
+
 void PreviewModel::settleFates()
+{
+    m_sums = {};
+    settleFatesFrom(0);
+}
+
+std::vector<std::size_t> PreviewModel::foldersAbove(std::size_t first) const
+{
+    std::vector<std::size_t> above;
+    if (first == 0 || first >= m_rows.size())
+        return above;
+    const QByteArray &path = m_rows[first].entry.path;
+    const auto begin = m_rows.cbegin();
+    const auto end = begin + qsizetype(first);
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+        const QByteArray folder = path.left(slash);
+        const auto at =
+            std::lower_bound(begin, end, folder, [](const Row &row, const QByteArray &p) {
+                return pathLess(row.entry.path, p);
+            });
+        if (at != end && at->entry.path == folder)
+            above.push_back(std::size_t(at - begin));
+    }
+    return above;
+}
+
+std::size_t PreviewModel::settleFatesFrom(std::size_t first)
 {
     // One walk in path order with the folders above the present row on a
     // stack; a folder learns whether anything below it stays when it leaves.
-    m_totals = {};
-    std::vector<std::size_t> above;
-    std::vector<bool> somethingStays(m_rows.size(), false);
+    // The walk starts at first with the folders above it that lie before it:
+    // every row from first on that has a folder before first above it has
+    // it above row first as well. Those folders keep being kept or covered;
+    // one that was to be removed now stays when something kept came below it.
+    std::size_t changed = first;
+    std::vector<std::size_t> above = foldersAbove(first);
+    std::vector<bool> somethingStays(above.size(), false);
     auto leave = [&]() {
         const std::size_t row = above.back();
+        const bool stays = somethingStays.back();
         above.pop_back();
+        somethingStays.pop_back();
         Row &done = m_rows[row];
-        if (done.fate == Fate::Removed && somethingStays[row])
+        if (done.fate == Fate::Removed && stays) {
+            if (row < first) {
+                m_sums.count(done, -1);
+                changed = std::min(changed, row);
+            }
             done.fate = Fate::Held;
-        if (done.fate != Fate::Removed && !above.empty())
-            somethingStays[above.back()] = true;
+        }
+        if (done.fate != Fate::Removed && !somethingStays.empty())
+            somethingStays.back() = true;
     };
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+    for (std::size_t i = first; i < m_rows.size(); ++i) {
         Row &row = m_rows[i];
         while (!above.empty() && !isBelow(row.entry.path, m_rows[above.back()].entry.path))
             leave();
@@ -147,25 +239,22 @@ void PreviewModel::settleFates()
                                                 m_rows[above.back()].fate == Fate::Covered);
         row.fate = row.entry.kept ? Fate::Kept : covered ? Fate::Covered : Fate::Removed;
         above.push_back(i);
+        somethingStays.push_back(false);
     }
     while (!above.empty())
         leave();
-    // A script's sizes are its own: two of the largest must not wrap round
-    // to a negative total, so the sums stop at the largest there is.
-    const auto add = [](qint64 &total, qint64 size) {
-        total = size > std::numeric_limits<qint64>::max() - total
-                    ? std::numeric_limits<qint64>::max()
-                    : total + size;
-    };
-    for (const Row &row : m_rows) {
-        if (row.fate == Fate::Removed) {
-            ++m_totals.removed;
-            add(m_totals.removedBytes, row.entry.size);
-        } else if (row.fate != Fate::Held) {
-            ++m_totals.kept;
-            add(m_totals.keptBytes, row.entry.size);
-        }
-    }
+    for (std::size_t i = first; i < m_rows.size(); ++i)
+        m_sums.count(m_rows[i], +1);
+    return changed;
+}
+
+void PreviewModel::showSums()
+{
+    m_totals.removed = m_sums.removed;
+    m_totals.removedBytes = m_sums.removedBytes.clamped();
+    m_totals.kept = m_sums.kept;
+    m_totals.keptBytes = m_sums.keptBytes.clamped();
+    emit totalsChanged();
 }
 
 void PreviewModel::refresh()
@@ -174,7 +263,7 @@ void PreviewModel::refresh()
     if (!m_rows.empty())
         emit dataChanged(index(0, PathColumn), index(rowCount() - 1, PathColumn),
                          {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
-    emit totalsChanged();
+    showSums();
 }
 
 int PreviewModel::rowCount(const QModelIndex &parent) const

@@ -80,12 +80,43 @@ private:
         Fate fate = Fate::Removed;
     };
 
+    // A sum of sizes that cannot wrap; shown, it stops at the largest size.
+    class SizeSum
+    {
+    public:
+        void add(qint64 size);
+        void subtract(qint64 size);
+        qint64 clamped() const;
+
+    private:
+        quint64 m_low = 0;
+        quint64 m_high = 0;
+    };
+    struct Sums
+    {
+        qsizetype removed = 0;
+        SizeSum removedBytes;
+        qsizetype kept = 0;
+        SizeSum keptBytes;
+        void count(const Row &row, int sign);
+    };
+
     // Works out every row's fate and the totals from the rows' own keeps.
     void settleFates();
-    // Merges the rows from first on, new and in order, into those before.
-    void mergeNewRows(std::size_t first);
+    // The same for the rows from first on, after rows were merged in there:
+    // the rows before it keep their fates, but for the folders above row
+    // first, which may now hold something kept. Returns the first row
+    // whose fate may have changed.
+    std::size_t settleFatesFrom(std::size_t first);
+    // The rows before first whose paths are folders above row first's, the
+    // outermost first.
+    std::vector<std::size_t> foldersAbove(std::size_t first) const;
+    // Merges the rows from first on, new and in order, into those from
+    // from on; the rows before from stay where they are.
+    void mergeNewRows(std::size_t from, std::size_t first);
     // Sets the rows' fates anew and tells the view and the totals.
     void refresh();
+    void showSums();
     bool keepRow(std::size_t row);
     bool releaseRow(std::size_t row);
     // The rows below a row's path: those right after it, in path order.
@@ -94,6 +125,7 @@ private:
     KeepList &m_keepList;
     std::vector<Row> m_rows;
     std::vector<PreviewEntry> m_pending;
+    Sums m_sums;
     Totals m_totals;
 };
 

@@ -46,7 +46,8 @@ private slots:
     void refusesWhatCannotStandOnALine();
     void unreadableListIsNeverWrittenOver_data();
     void unreadableListIsNeverWrittenOver();
-    void changeReplacesTheFile();
+    void changesNeverRewriteUnderAReader();
+    void changesSeeEditsByHand();
     void concurrentChangesAreAllKept();
     void failedWriteLeavesTheListWhole_data();
     void failedWriteLeavesTheListWhole();
@@ -195,20 +196,47 @@ void TestKeepList::unreadableListIsNeverWrittenOver()
         QVERIFY(QFileInfo(m_file).isSymLink() && QFile::remove(m_file));
 }
 
-// A script that reads the list meanwhile reads the old file or the new one,
-// never one rewritten under it: a change puts a new file in its place.
-void TestKeepList::changeReplacesTheFile()
+// A script that reads the list meanwhile never reads lines rewritten under
+// it. Keeping a path appends its line: the old bytes stay where they are
+// (the same file, byte-equal up to the new line), so a long list costs no
+// rewrite. Taking one off puts a new file in its place: a reader reads the
+// old list or the new one.
+void TestKeepList::changesNeverRewriteUnderAReader()
 {
     QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
     writeFile(m_file, "/home/u/first\n");
-    struct stat before = {};
-    QVERIFY(::stat(QFile::encodeName(m_file).constData(), &before) == 0);
+    const auto inode = [this] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(m_file).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inode();
     KeepList list(m_file);
     QVERIFY(!list.keep("/home/u/second").failed());
-    struct stat after = {};
-    QVERIFY(::stat(QFile::encodeName(m_file).constData(), &after) == 0);
-    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(inode(), before);
     QCOMPARE(contentOf(m_file), QByteArray("/home/u/first\n/home/u/second\n"));
+
+    QVERIFY(!list.release("/home/u/first").failed());
+    QVERIFY(inode() != before);
+    QCOMPARE(contentOf(m_file), QByteArray("/home/u/second\n"));
+}
+
+// The list is known from what this object last read or wrote only while the
+// file is unchanged: an edit by hand, also one that keeps the file's size,
+// is read before the next change.
+void TestKeepList::changesSeeEditsByHand()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(m_file).absolutePath()));
+    writeFile(m_file, "# mine\n");
+    KeepList list(m_file);
+    QVERIFY(!list.keep("/a").failed());
+    QCOMPARE(contentOf(m_file), QByteArray("# mine\n/a\n"));
+    writeFile(m_file, "# mine\n/b\n");
+
+    QVERIFY(!list.keep("/b").failed());
+    QCOMPARE(contentOf(m_file), QByteArray("# mine\n/b\n"));
+    QVERIFY(!list.release("/b").failed());
+    QVERIFY(!list.keep("/a").failed());
+    QCOMPARE(contentOf(m_file), QByteArray("# mine\n/a\n"));
 }
 
 // Two copies of the program unticking at once, and a line the user added in
@@ -253,15 +281,21 @@ void TestKeepList::failedWriteLeavesTheListWhole()
         ::mount("purgely-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
         QSKIP("no tmpfs can be mounted here");
     const QString fileName = folder + QStringLiteral("/Purgely.keep");
-    const QByteArray before = "/home/u/.cache/kept/first\n";
+    // A whole block, so that a line added needs a new one; longer than the
+    // lock file, so that the limit stops the list, not its lock.
+    QByteArray before = "/home/u/.cache/kept/first\n";
+    before.prepend(QByteArray(4096 - before.size() - 1, '#') + '\n');
     writeFile(fileName, before);
     if (fullDisk) {
-        // Filled to the last block.
+        // Filled to the last block, but for one block the lock file takes.
+        const QString spare = folder + QStringLiteral("/spare");
+        writeFile(spare, QByteArray(4096, 's'));
         QFile filler(folder + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size()) {
         }
+        QVERIFY(QFile::remove(spare));
     }
     rlimit limit = {};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);

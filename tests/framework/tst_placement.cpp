@@ -3,7 +3,9 @@
 #include "support/testmain.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
 
 using namespace purgely;
 using namespace purgely::test;
@@ -18,6 +20,9 @@ private slots:
     void fitOnScreen();
     void everyWindowOpensOnASmallScreen_data();
     void everyWindowOpensOnASmallScreen();
+    void everyControlCanBeReachedOnASmallScreen_data();
+    void everyControlCanBeReachedOnASmallScreen();
+    void aWindowThatFitsIsLeftAsLaidOut();
 };
 
 void TestPlacement::init()
@@ -101,6 +106,74 @@ void TestPlacement::everyWindowOpensOnASmallScreen()
     QVERIFY(available.contains(area) || area.width() > available.width() ||
             area.height() > available.height());
     QVERIFY(available.contains(area.topLeft()));
+}
+
+void TestPlacement::everyControlCanBeReachedOnASmallScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("scrolls");
+
+    // Main (493 x 436), Options (501 wide), Help (505 wide), Progress and the
+    // preview (720 x 480) are larger than the 400 x 400 screen; the others fit.
+    QTest::newRow("Main") << "Main" << true;
+    QTest::newRow("Options") << "Options" << true;
+    QTest::newRow("Help") << "Help" << true;
+    QTest::newRow("Preview") << "Preview" << true;
+    QTest::newRow("TempFinder") << "TempFinder" << false;
+    QTest::newRow("Progress") << "Progress" << true;
+    QTest::newRow("Password") << "Password" << false;
+    QTest::newRow("About") << "About" << false;
+}
+
+// Shown, a window is never larger than the screen, and each of its controls
+// can be brought into view (Options' Cancel lies past the right edge).
+void TestPlacement::everyControlCanBeReachedOnASmallScreen()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, scrolls);
+
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    TestApp app;
+    app.windows.show(window);
+    AppWindow *shown = app.windows.window(window);
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY2(shown->width() <= available.width() && shown->height() <= available.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(shown->width()).arg(shown->height())));
+    auto *scroll = shown->findChild<QScrollArea *>(QStringLiteral("scrClientArea"),
+                                                   Qt::FindDirectChildrenOnly);
+    QCOMPARE(scroll != nullptr, scrolls);
+
+    // Every control the keyboard can reach, the scroll area's own parts aside.
+    QList<QWidget *> controls;
+    for (QWidget *control : shown->findChildren<QWidget *>()) {
+        const bool own = scroll && (control == scroll || scroll->isAncestorOf(control)) &&
+                         !scroll->widget()->isAncestorOf(control);
+        if (!own && control->isVisibleTo(shown) && (control->focusPolicy() & Qt::TabFocus))
+            controls.append(control);
+    }
+    QVERIFY(!controls.isEmpty());
+    for (QWidget *control : std::as_const(controls)) {
+        if (scroll)
+            scroll->ensureWidgetVisible(control, 0, 0);
+        const QRect at(control->mapTo(shown, QPoint(0, 0)), control->size());
+        // One larger than the window shows its top-left corner, where it begins.
+        const bool whole = at.width() <= shown->width() && at.height() <= shown->height();
+        QVERIFY2(whole ? shown->rect().contains(at) : shown->rect().contains(at.topLeft()),
+                 qPrintable(control->objectName()));
+    }
+}
+
+// At a size the screen holds, no scroll area is added and nothing moves.
+void TestPlacement::aWindowThatFitsIsLeftAsLaidOut()
+{
+    QWidget window;
+    window.setFixedSize(300, 200);
+    auto *control = new QLineEdit(&window);
+    control->setGeometry(250, 150, 40, 20);
+    fitClientAreaOnScreen(&window);
+    QCOMPARE(window.size(), QSize(300, 200));
+    QCOMPARE(control->parentWidget(), &window);
+    QCOMPARE(control->geometry(), QRect(250, 150, 40, 20));
 }
 
 PURGELY_TEST_MAIN(TestPlacement)

@@ -63,6 +63,8 @@ private slots:
     void pathOrderPutsAFolderBeforeWhatIsBelowIt_data();
     void pathOrderPutsAFolderBeforeWhatIsBelowIt();
     void batchesMergeAndTheCurrentRowFollows();
+    void batchesSettleAsOneListing_data();
+    void batchesSettleAsOneListing();
     void keepingFoldersAndWhatIsBelowThem();
     void keepingAFolderKeepsEveryDepthBelowIt();
     void totalsNeverWrap();
@@ -207,6 +209,60 @@ void TestPreviewModel::batchesMergeAndTheCurrentRowFollows()
     QCOMPARE(current.column(), 1);
     QCOMPARE(model.totals().removed, 5);
     QCOMPARE(model.totals().removedBytes, 15);
+}
+
+void TestPreviewModel::batchesSettleAsOneListing_data()
+{
+    QTest::addColumn<QByteArray>("listing");
+
+    // A walk lists what is below a folder before the folder itself.
+    QTest::newRow("files, then their folder")
+        << record("remove", 1, "/c/d/f") + record("remove", 2, "/c/d/g") +
+               record("remove", 4, "/c/d") + record("remove", 8, "/c/e") +
+               record("remove", 16, "/c");
+    // A kept file in a later batch holds up folders listed in earlier ones.
+    QTest::newRow("kept below folders listed before")
+        << record("remove", 1, "/c") + record("remove", 2, "/c/d") + record("remove", 4, "/c/d/a") +
+               record("keep", 8, "/c/d/b") + record("remove", 16, "/c/e");
+    // A kept folder that comes after its files covers them.
+    QTest::newRow("kept folder after what is below it")
+        << record("remove", 1, "/c/d/f") + record("remove", 2, "/c/d/g/h") +
+               record("remove", 4, "/c/d/g") + record("keep", 8, "/c/d") +
+               record("remove", 16, "/c/z") + record("remove", 32, "/c");
+    QTest::newRow("kept deep, folders on both sides")
+        << record("remove", 1, "/a") + record("remove", 2, "/c/x/y/z") +
+               record("keep", 4, "/c/x/y/k") + record("remove", 8, "/c/x/y") +
+               record("remove", 16, "/c/x") + record("remove", 32, "/c/w") +
+               record("remove", 64, "/c") + record("remove", 128, "/b");
+}
+
+// Only the rows from a batch's first new place on are merged and settled:
+// however the listing is cut into batches, the ticks and totals are those of
+// the whole listing published at once.
+void TestPreviewModel::batchesSettleAsOneListing()
+{
+    QFETCH(QByteArray, listing);
+
+    QTemporaryDir folder;
+    KeepList keepList(folder.filePath(QStringLiteral("keep")));
+    PreviewModel whole(keepList);
+    whole.add(parse(listing));
+    whole.publish();
+    const std::vector<PreviewEntry> entries = parse(listing);
+    for (std::size_t batch = 1; batch <= 3; ++batch) {
+        PreviewModel model(keepList);
+        for (std::size_t at = 0; at < entries.size(); at += batch) {
+            model.add({entries.begin() + qsizetype(at),
+                       entries.begin() + qsizetype(std::min(entries.size(), at + batch))});
+            model.publish();
+        }
+        QCOMPARE(pathsOf(model), pathsOf(whole));
+        QCOMPARE(ticks(model), ticks(whole));
+        QCOMPARE(model.totals().removed, whole.totals().removed);
+        QCOMPARE(model.totals().removedBytes, whole.totals().removedBytes);
+        QCOMPARE(model.totals().kept, whole.totals().kept);
+        QCOMPARE(model.totals().keptBytes, whole.totals().keptBytes);
+    }
 }
 
 void TestPreviewModel::keepingFoldersAndWhatIsBelowThem()

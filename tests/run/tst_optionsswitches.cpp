@@ -91,7 +91,9 @@ private slots:
     void leavingWithoutOkStoresNothing();
     void changeFollowsPasswordProtected_data();
     void changeFollowsPasswordProtected();
-    void firstShowShowsWhatLoadRead();
+    void firstShowShowsWhatIsStoredThen();
+    void okKeepsWhatAnotherCopyStored_data();
+    void okKeepsWhatAnotherCopyStored();
     void setupWizardAbsent();
     void setupWizardPresent();
 };
@@ -282,15 +284,18 @@ void TestOptionsSwitches::changeFollowsPasswordProtected()
     QCOMPARE(storedSwitches(app).at(1), stored);
 }
 
-void TestOptionsSwitches::firstShowShowsWhatLoadRead()
+// The main window's load makes the dialog hidden at start, and it may be
+// shown much later, after another copy of the program stored other values:
+// it shows the store as it is when it opens, or its OK would write the old
+// values back over the new ones.
+void TestOptionsSwitches::firstShowShowsWhatIsStoredThen()
 {
     TestApp app;
     app.store(QStringLiteral("Confirm"), QStringLiteral("1"));
     app.store(QStringLiteral("SaveSettings"), QStringLiteral("1"));
     app.store(QStringLiteral("Item1"), QStringLiteral("At start"));
     openMain(app);
-    // The main window's load made the dialog, hidden. What is stored after
-    // that is not what it shows; a tick by the program in between is.
+    // A tick by the program before the first show is kept on top.
     for (const QString &key : kKeys)
         app.store(key, QStringLiteral("0"));
     app.store(QStringLiteral("Item1"), QStringLiteral("Later"));
@@ -300,10 +305,47 @@ void TestOptionsSwitches::firstShowShowsWhatLoadRead()
 
     const Options options(app);
     QVERIFY(options.window->isVisible());
-    QCOMPARE(options.ticks(), QStringLiteral("1110"));
+    QCOMPARE(options.ticks(), QStringLiteral("0100"));
     QVERIFY(options.changePassword()->isEnabled());
     QCOMPARE(options.window->findChild<QLineEdit *>(QStringLiteral("TextBox2"))->text(),
-             QStringLiteral("At start"));
+             QStringLiteral("Later"));
+}
+
+void TestOptionsSwitches::okKeepsWhatAnotherCopyStored_data()
+{
+    QTest::addColumn<bool>("renameHere");
+    QTest::addColumn<QString>("expectedName");
+
+    QTest::newRow("name left alone") << false << "Other copy's";
+    QTest::newRow("name changed here") << true << "This copy's";
+}
+
+// Another copy stores a name and a switch while this dialog is open; this OK
+// changes only what was changed in it.
+void TestOptionsSwitches::okKeepsWhatAnotherCopyStored()
+{
+    QFETCH(bool, renameHere);
+    QFETCH(QString, expectedName);
+
+    TestApp app;
+    Options options = openOptions(app);
+    QCOMPARE(options.ticks(), QStringLiteral("0000"));
+    app.store(QStringLiteral("Item1"), QStringLiteral("Other copy's"));
+    app.store(QStringLiteral("Confirm"), QStringLiteral("1"));
+    app.store(QStringLiteral("StartUp Screen Disabled"), QStringLiteral("1"));
+    // Ticked and unticked again: no change.
+    options.box(QStringLiteral("Check2"))->click();
+    options.box(QStringLiteral("Check2"))->click();
+    options.box(QStringLiteral("Check1"))->click();
+    if (renameHere)
+        options.window->findChild<QLineEdit *>(QStringLiteral("TextBox2"))
+            ->setText(QStringLiteral("This copy's"));
+
+    options.ok()->click();
+
+    QCOMPARE(storedSwitches(app), QStringList({"1", "0", "1", "1"}));
+    QCOMPARE(app.stored(QStringLiteral("Item1")), expectedName);
+    QCOMPARE(itemBox(app.loaded<MainWindow>(), 1)->text(), expectedName);
 }
 
 void TestOptionsSwitches::setupWizardAbsent()

@@ -15,4 +15,17 @@ namespace purgely {
 // the system's words. A new file gets the old one's permissions.
 Failure replaceWholeFile(const QString &fileName, const QByteArray &bytes);
 
+// Adds bytes at the end of a regular file of the user's that holds oldSize
+// bytes, never losing or spoiling what it held: the old bytes are never
+// written, every write is checked, the file is made durable and checked for
+// its new size. On any failure (a full disk, a file-size limit, a file that
+// is not the size the caller read, or not a regular file) the file is cut
+// back to oldSize, which needs no room on any disk, so that it holds its old
+// bytes and nothing of the new ones, and the failure says why.
+//
+// A reader meanwhile sees the old bytes followed by a beginning of the new
+// ones. Whoever appends must choose bytes for which every such beginning is
+// harmless to a reader (a line whose every beginning is safe to act on).
+Failure appendToFile(const QString &fileName, qint64 oldSize, const QByteArray &bytes);
+
 } // namespace purgely

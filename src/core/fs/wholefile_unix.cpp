@@ -1,5 +1,6 @@
 #include "core/fs/wholefile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -89,6 +90,52 @@ Failure replaceWholeFile(const QString &fileName, const QByteArray &bytes)
     else
         ::fsync(folder); // the rename itself made durable; the data already is
     ::close(folder);
+    return whole ? Failure() : Failure::fromSystem(code);
+}
+
+Failure appendToFile(const QString &fileName, qint64 oldSize, const QByteArray &bytes)
+{
+    ignoreSizeLimitSignal();
+    // Looked at before it is opened (opening a device can do things of its
+    // own), and opened never waiting for a writer: a pipe or a device swapped
+    // in meanwhile is refused below without a byte written to it. A link to
+    // the user's file is followed, as it is when the file is read.
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat looked = {};
+    if (::stat(path.constData(), &looked) != 0)
+        return Failure::fromSystem(errno);
+    if (!S_ISREG(looked.st_mode))
+        return Failure(QCoreApplication::translate("WholeFile", "it is not a regular file"));
+    const int file =
+        ::open(path.constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return Failure::fromSystem(errno);
+    struct stat before = {};
+    if (::fstat(file, &before) != 0) {
+        const int code = errno;
+        ::close(file);
+        return Failure::fromSystem(code);
+    }
+    if (!S_ISREG(before.st_mode) || before.st_size != oldSize) {
+        ::close(file);
+        return Failure(
+            S_ISREG(before.st_mode)
+                ? QCoreApplication::translate("WholeFile", "it changed while it was read")
+                : QCoreApplication::translate("WholeFile", "it is not a regular file"));
+    }
+    struct stat after = {};
+    bool whole = writeAll(file, bytes) && ::fsync(file) == 0 && ::fstat(file, &after) == 0;
+    if (whole && after.st_size != oldSize + bytes.size()) {
+        errno = EIO;
+        whole = false;
+    }
+    const int code = errno;
+    if (!whole) {
+        // Cutting back frees blocks and never needs any.
+        if (::ftruncate(file, oldSize) == 0)
+            ::fsync(file);
+    }
+    ::close(file);
     return whole ? Failure() : Failure::fromSystem(code);
 }
 
