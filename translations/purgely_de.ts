@@ -638,6 +638,17 @@ Rückgabewert:
     </message>
 </context>
 <context>
+    <name>WholeFile</name>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>sie wurde beim Lesen geändert</translation>
+    </message>
+</context>
+<context>
     <name>purgely::AboutWindow</name>
     <message>
         <source>Helvane Purgely

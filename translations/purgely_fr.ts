@@ -638,6 +638,17 @@ Code de sortie :
     </message>
 </context>
 <context>
+    <name>WholeFile</name>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>il a changé pendant sa lecture</translation>
+    </message>
+</context>
+<context>
     <name>purgely::AboutWindow</name>
     <message>
         <source>Helvane Purgely
