@@ -44,7 +44,6 @@ constexpr CheckPlace kCheckPlaces[9] = {
     {870, 3390, 2835, 285}, {870, 3840, 2985, 255}, {870, 4260, 2970, 255},
 };
 
-
 } // namespace
 
 MainWindow::MainWindow(AppContext &context)

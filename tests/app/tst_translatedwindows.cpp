@@ -1,9 +1,9 @@
 #include "core/cleanitem.h"
 #include "framework/appwindow.h"
 #include "framework/textfit.h"
-#include "platform/translations.h"
 #include "framework/windownames.h"
 #include "framework/windowroles.h"
+#include "platform/translations.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 
