@@ -318,7 +318,8 @@ int searchAlone(const QByteArray &root, const QStringList &options)
         }
         if (end != SearchEnd::Running)
             break;
-        std::this_thread::yield();
+        // As a window's timer would, without taking a core from the walk.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     const qint64 elapsed = clock.elapsed();
     std::printf("engine_ms=%lld cpu_ms=%lld count=%lld\n", elapsed, processorMs() - processorBefore,
