@@ -9,10 +9,17 @@ set -uo pipefail
 source "$(dirname "$0")/world.sh"
 world_enter_namespace "$@"
 
+# Read now: a source folder below /tmp is hidden once the world is built.
+VERSION=$(sed -n 's/^project(Purgely VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
 world_setup "$1"
+# A copy beside the world, made before the world's own /tmp hides a build
+# folder that lies below /tmp.
+[ -x "$1/purgely" ] || { echo "no program at $1/purgely"; exit 1; }
+mkdir -p "$W/aux/program"
+cp "$1/purgely" "$W/aux/program/"
+[ ! -d "$1/translations" ] || cp -r "$1/translations" "$W/aux/program/"
+PURGELY=$W/aux/program/purgely
 world_build
-PURGELY=$1/purgely
-[ -x "$PURGELY" ] || { echo "no program at $PURGELY"; exit 1; }
 TRASH=home/.local/share/Trash
 CONF=$H/.config/Kestrolan/Purgely.conf
 STATE=$H/.local/state/Purgely
@@ -30,8 +37,7 @@ command_run() {
 # --- what any user may run -------------------------------------------------
 command_run --version
 check "--version answers without a window (status $STATUS): $OUT" \
-  test "$STATUS" -eq 0 -a "$OUT" = "purgely $(sed -n 's/^project(Purgely VERSION \([0-9.]*\).*/\1/p' \
-    "$(dirname "$0")/../../CMakeLists.txt")"
+  test "$STATUS" -eq 0 -a -n "$VERSION" -a "$OUT" = "purgely $VERSION"
 command_run --help
 check "--help gives the exit statuses and the items" \
   bash -c 'grep -q "^  75 " <<<"$1" && grep -q "cookies" <<<"$1"' _ "$OUT"
