@@ -4,6 +4,7 @@
 #include "core/fs/boundedfile.h"
 #include "core/fs/wholefile.h"
 #include "core/schedule.h"
+#include "core/userfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,10 +18,8 @@ namespace {
 // Where systemd looks for the user's own units.
 QString unitFolder()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/systemd/user");
+    return userFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) +
+           QStringLiteral("/systemd/user");
 }
 
 QString unitPath(const char *name)

@@ -2,6 +2,7 @@
 
 #include "core/fs/boundedfile.h"
 #include "core/fs/wholefile.h"
+#include "core/userfolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,12 +100,8 @@ RunRecord::RunRecord(QString folder)
 
 QString RunRecord::defaultFolder()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification asks for an absolute path; a relative
-    // one is ignored, as for the other XDG folders.
-    if (state.isEmpty() || QDir::isRelativePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/Purgely");
+    return userFolder("XDG_STATE_HOME", QStringLiteral(".local/state")) +
+           QStringLiteral("/Purgely");
 }
 
 QString RunRecord::fileName() const

@@ -172,6 +172,13 @@ void readUnreadable(const Status &status, FolderListing *listing)
     listing->mountId = status.place.mountId;
 }
 
+// A folder below an open one, by its bare name and never through a link: a
+// link to "." would make a folder its own child.
+int openChildFolder(int parent, const QByteArray &name)
+{
+    return ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 FolderPlace placeOfListing(const FolderListing &listing)
 {
     return {listing.stamp.device, listing.mountId};
@@ -272,8 +279,7 @@ bool openSubfolder(const OpenFolder &parent, const FolderListing &parentListing,
     if (!parent.isOpen())
         return fail(failure, EBADF);
     OpenFolder opened;
-    opened.m_descriptor = ::openat(parent.m_descriptor, name.constData(),
-                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    opened.m_descriptor = openChildFolder(parent.m_descriptor, name);
     if (!opened.isOpen()) {
         const int code = errno;
         Status status;
@@ -308,8 +314,7 @@ bool reopenSubfolder(const OpenFolder &parent, const QByteArray &name, const Fol
     if (!parent.isOpen())
         return fail(failure, EBADF);
     OpenFolder opened;
-    opened.m_descriptor = ::openat(parent.m_descriptor, name.constData(),
-                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    opened.m_descriptor = openChildFolder(parent.m_descriptor, name);
     if (!opened.isOpen())
         return errno == ELOOP || errno == ENOTDIR ? false : fail(failure, errno);
     Status status;
