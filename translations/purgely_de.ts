@@ -482,6 +482,10 @@ Rückgabewert:
         <source>The record %1 is being written elsewhere; this run was not recorded.</source>
         <translation>Das Protokoll %1 wird gerade anderswo geschrieben; dieser Lauf wurde nicht aufgezeichnet.</translation>
     </message>
+    <message>
+        <source>The record %1 could not be written: its lock file cannot be made; this run was not recorded.</source>
+        <translation>Das Protokoll %1 konnte nicht geschrieben werden: seine Sperrdatei kann nicht angelegt werden; dieser Lauf wurde nicht aufgezeichnet.</translation>
+    </message>
 </context>
 <context>
     <name>SettingDefault</name>

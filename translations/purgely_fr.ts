@@ -482,6 +482,10 @@ Code de sortie :
         <source>The record %1 is being written elsewhere; this run was not recorded.</source>
         <translation>Le journal %1 est en cours d’écriture ailleurs ; ce nettoyage n’a pas été enregistré.</translation>
     </message>
+    <message>
+        <source>The record %1 could not be written: its lock file cannot be made; this run was not recorded.</source>
+        <translation>Le journal %1 n’a pas pu être écrit : son fichier de verrou ne peut pas être créé ; ce nettoyage n’a pas été enregistré.</translation>
+    </message>
 </context>
 <context>
     <name>SettingDefault</name>

@@ -223,9 +223,18 @@ Failure RunRecord::append(const RunEntry &run)
     if (Failure failure = checkFolder(true); failure.failed())
         return failure;
     QLockFile lock(fileName() + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return Failure(tr("The record %1 is being written elsewhere; this run was not recorded.")
-                           .arg(QDir::toNativeSeparators(fileName())));
+    if (!lock.tryLock(kLockWaitMs)) {
+        const QString shown = QDir::toNativeSeparators(fileName());
+        if (lock.error() == QLockFile::LockFailedError)
+            return Failure(
+                tr("The record %1 is being written elsewhere; this run was not recorded.")
+                    .arg(shown));
+        // A full disk stops the lock file as it would the record.
+        return Failure(
+            tr("The record %1 could not be written: its lock file cannot be made; this run was "
+               "not recorded.")
+                .arg(shown));
+    }
     Failure failure;
     QList<QByteArray> lines = readLines(&failure);
     if (failure.failed())
