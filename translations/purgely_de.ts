@@ -226,16 +226,8 @@ Rückgabewert:
         <translation>geben Sie die Einträge für %1 an</translation>
     </message>
     <message>
-        <source>systemctl is not installed</source>
-        <translation>systemctl ist nicht installiert</translation>
-    </message>
-    <message>
         <source>the items ticked at the time</source>
         <translation>die dann angekreuzten Einträge</translation>
-    </message>
-    <message>
-        <source>purgely: the units in %1 cannot be read; nothing was changed.</source>
-        <translation>purgely: Die Units in %1 können nicht gelesen werden; es wurde nichts geändert.</translation>
     </message>
     <message>
         <source>Clean-ups do not run on their own.</source>
@@ -262,36 +254,8 @@ Rückgabewert:
         <translation>purgely: unbekannter Zeitplan „%1“; geben Sie daily, weekly, monthly oder off an</translation>
     </message>
     <message>
-        <source>purgely: %1 is not Purgely&apos;s; it was left as it is and nothing was changed.</source>
-        <translation>purgely: %1 stammt nicht von Purgely; die Datei bleibt, wie sie ist, und es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>purgely: no systemd user instance runs here (%1); nothing was changed.</source>
-        <translation>purgely: Hier läuft keine systemd-Benutzerinstanz (%1); es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>purgely: the units in %1 could not be removed.</source>
-        <translation>purgely: Die Units in %1 konnten nicht entfernt werden.</translation>
-    </message>
-    <message>
         <source>Clean-ups no longer run on their own.</source>
         <translation>Bereinigungen laufen nicht mehr von selbst.</translation>
-    </message>
-    <message>
-        <source>purgely: systemd cannot start a program at %1; nothing was changed.</source>
-        <translation>purgely: systemd kann kein Programm unter %1 starten; es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>purgely: the folder %1 cannot be made.</source>
-        <translation>purgely: Der Ordner %1 kann nicht angelegt werden.</translation>
-    </message>
-    <message>
-        <source>purgely: %1 could not be written: %2</source>
-        <translation>purgely: %1 konnte nicht geschrieben werden: %2</translation>
-    </message>
-    <message>
-        <source>purgely: systemd did not take the schedule: %1</source>
-        <translation>purgely: systemd hat den Zeitplan nicht übernommen: %1</translation>
     </message>
     <message>
         <source>daily</source>
@@ -304,6 +268,14 @@ Rückgabewert:
     <message>
         <source>monthly</source>
         <translation>monatlich</translation>
+    </message>
+    <message>
+        <source>purgely: %1: the script %2 does not say that it can preview; it was not run.</source>
+        <translation>purgely: %1: Das Skript %2 gibt nicht an, dass es eine Vorschau kann; es wurde nicht ausgeführt.</translation>
+    </message>
+    <message>
+        <source>purgely: %1 Nothing was changed.</source>
+        <translation>purgely: %1 Es wurde nichts geändert.</translation>
     </message>
 </context>
 <context>
@@ -608,6 +580,45 @@ Rückgabewert:
     <message>
         <source>Available Virtual Memory: </source>
         <translation>Virtueller Speicher frei: </translation>
+    </message>
+</context>
+<context>
+    <name>SystemdScheduler</name>
+    <message>
+        <source>The timer&apos;s files in %1 cannot be read.</source>
+        <translation>Die Dateien des Zeitgebers in %1 können nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>systemctl is not installed</source>
+        <translation>systemctl ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>%1 is not Purgely&apos;s; it was left as it is and nothing was changed.</source>
+        <translation>%1 stammt nicht von Purgely; die Datei bleibt, wie sie ist, und es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>No systemd user instance runs here (%1); nothing was changed.</source>
+        <translation>Hier läuft keine systemd-Benutzerinstanz (%1); es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>systemd cannot start a program at %1; nothing was changed.</source>
+        <translation>systemd kann kein Programm unter %1 starten; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>systemd did not take the schedule: %1</source>
+        <translation>systemd hat den Zeitplan nicht übernommen: %1</translation>
+    </message>
+    <message>
+        <source>The timer&apos;s files in %1 could not be removed.</source>
+        <translation>Die Dateien des Zeitgebers in %1 konnten nicht entfernt werden.</translation>
     </message>
 </context>
 <context>
@@ -1046,6 +1057,34 @@ Version %1.%2 (%1.%2.%3)</translation>
     <message>
         <source>Error!!!</source>
         <translation>Fehler!!!</translation>
+    </message>
+    <message>
+        <source>Clean up automatically:</source>
+        <translation>Automatisch bereinigen:</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Täglich</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Wöchentlich</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Monatlich</translation>
+    </message>
+    <message>
+        <source>The other options were saved, but clean-ups could not be scheduled:
+
+%1</source>
+        <translation>Die übrigen Optionen wurden gespeichert, aber die Bereinigungen konnten nicht geplant werden:
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -226,16 +226,8 @@ Code de sortie :
         <translation>donnez les éléments à %1</translation>
     </message>
     <message>
-        <source>systemctl is not installed</source>
-        <translation>systemctl n’est pas installé</translation>
-    </message>
-    <message>
         <source>the items ticked at the time</source>
         <translation>les éléments cochés à ce moment-là</translation>
-    </message>
-    <message>
-        <source>purgely: the units in %1 cannot be read; nothing was changed.</source>
-        <translation>purgely : les unités de %1 ne peuvent pas être lues ; rien n’a été modifié.</translation>
     </message>
     <message>
         <source>Clean-ups do not run on their own.</source>
@@ -262,36 +254,8 @@ Code de sortie :
         <translation>purgely : planning inconnu « %1 » ; donnez daily, weekly, monthly ou off</translation>
     </message>
     <message>
-        <source>purgely: %1 is not Purgely&apos;s; it was left as it is and nothing was changed.</source>
-        <translation>purgely : %1 n’appartient pas à Purgely ; il a été laissé tel quel et rien n’a été modifié.</translation>
-    </message>
-    <message>
-        <source>purgely: no systemd user instance runs here (%1); nothing was changed.</source>
-        <translation>purgely : aucune instance utilisateur de systemd ne tourne ici (%1) ; rien n’a été modifié.</translation>
-    </message>
-    <message>
-        <source>purgely: the units in %1 could not be removed.</source>
-        <translation>purgely : les unités de %1 n’ont pas pu être supprimées.</translation>
-    </message>
-    <message>
         <source>Clean-ups no longer run on their own.</source>
         <translation>Les nettoyages ne se lancent plus d’eux-mêmes.</translation>
-    </message>
-    <message>
-        <source>purgely: systemd cannot start a program at %1; nothing was changed.</source>
-        <translation>purgely : systemd ne peut pas lancer un programme situé à %1 ; rien n’a été modifié.</translation>
-    </message>
-    <message>
-        <source>purgely: the folder %1 cannot be made.</source>
-        <translation>purgely : le dossier %1 ne peut pas être créé.</translation>
-    </message>
-    <message>
-        <source>purgely: %1 could not be written: %2</source>
-        <translation>purgely : %1 n’a pas pu être écrit : %2</translation>
-    </message>
-    <message>
-        <source>purgely: systemd did not take the schedule: %1</source>
-        <translation>purgely : systemd n’a pas accepté le planning : %1</translation>
     </message>
     <message>
         <source>daily</source>
@@ -304,6 +268,14 @@ Code de sortie :
     <message>
         <source>monthly</source>
         <translation>chaque mois</translation>
+    </message>
+    <message>
+        <source>purgely: %1: the script %2 does not say that it can preview; it was not run.</source>
+        <translation>purgely : %1 : le script %2 n’indique pas qu’il sait afficher un aperçu ; il n’a pas été lancé.</translation>
+    </message>
+    <message>
+        <source>purgely: %1 Nothing was changed.</source>
+        <translation>purgely : %1 Rien n’a été modifié.</translation>
     </message>
 </context>
 <context>
@@ -608,6 +580,45 @@ Code de sortie :
     <message>
         <source>Available Virtual Memory: </source>
         <translation>Mémoire virtuelle disponible&#xa0;: </translation>
+    </message>
+</context>
+<context>
+    <name>SystemdScheduler</name>
+    <message>
+        <source>The timer&apos;s files in %1 cannot be read.</source>
+        <translation>Les fichiers du minuteur dans %1 ne peuvent pas être lus.</translation>
+    </message>
+    <message>
+        <source>systemctl is not installed</source>
+        <translation>systemctl n’est pas installé</translation>
+    </message>
+    <message>
+        <source>%1 is not Purgely&apos;s; it was left as it is and nothing was changed.</source>
+        <translation>%1 n’appartient pas à Purgely ; il a été laissé tel quel et rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>No systemd user instance runs here (%1); nothing was changed.</source>
+        <translation>Aucune instance utilisateur de systemd ne tourne ici (%1) ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>systemd cannot start a program at %1; nothing was changed.</source>
+        <translation>systemd ne peut pas lancer un programme situé à %1 ; rien n’a été modifié.</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>Le dossier %1 ne peut pas être créé.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 n’a pas pu être écrit : %2</translation>
+    </message>
+    <message>
+        <source>systemd did not take the schedule: %1</source>
+        <translation>systemd n’a pas accepté la planification : %1</translation>
+    </message>
+    <message>
+        <source>The timer&apos;s files in %1 could not be removed.</source>
+        <translation>Les fichiers du minuteur dans %1 n’ont pas pu être supprimés.</translation>
     </message>
 </context>
 <context>
@@ -1046,6 +1057,34 @@ Version %1.%2 (%1.%2.%3)</translation>
     <message>
         <source>Error!!!</source>
         <translation>Erreur&#xa0;!!!</translation>
+    </message>
+    <message>
+        <source>Clean up automatically:</source>
+        <translation>Nettoyer automatiquement :</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation>Tous les jours</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Toutes les semaines</translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation>Tous les mois</translation>
+    </message>
+    <message>
+        <source>The other options were saved, but clean-ups could not be scheduled:
+
+%1</source>
+        <translation>Les autres options ont été enregistrées, mais les nettoyages n’ont pas pu être planifiés :
+
+%1</translation>
     </message>
 </context>
 <context>

@@ -9,8 +9,11 @@
 #include "framework/windowregistry.h"
 #include "platform/launcher.h"
 #include "platform/programexit.h"
+#include "platform/scheduler.h"
 #include "platform/sound.h"
 #include "platform/systeminfo.h"
+
+#include <QCoreApplication>
 
 namespace purgely {
 
@@ -32,11 +35,15 @@ private:
     QtMessageBoxes m_messages;
     SettingsWarning m_settingsWarning{m_settings, m_messages};
     ProcessExit m_exit;
-    ProcessLauncher m_launcher;
+    // A run from the window is followed to its end by this program, started
+    // again for it, so that the run is recorded even after the window is gone.
+    ProcessLauncher m_launcher{QCoreApplication::applicationFilePath()};
     SystemSoundPlayer m_sound;
     OsSystemInfo m_system;
+    SystemdScheduler m_scheduler{SystemdScheduler::defaultProgram()};
     WindowRegistry m_windows;
-    AppContext m_context{m_windows, m_settings, m_messages, m_exit, m_launcher, m_sound, m_system};
+    AppContext m_context{m_windows,  m_settings, m_messages, m_exit,
+                         m_launcher, m_sound,    m_system,   m_scheduler};
     // Caught from the start, acted on once the event loop runs.
     StopRequests m_stops{m_windows};
 };

@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace purgely {
 
@@ -72,7 +74,31 @@ QString resultText(const ItemResult &result)
     return {};
 }
 
-// One desktop notification for a scheduled run, where the desktop takes one.
+QString itemScript(int number)
+{
+    return cleanItems()[std::size_t(number - 1)].batch();
+}
+
+// Runs an item's script (resolved; empty when it is missing) to its end.
+// Only a script that speaks the contract is asked for its totals, which
+// also keeps it from notifying on its own.
+ItemResult cleanItem(int number, const QString &script)
+{
+    ItemResult result;
+    result.item = number;
+    if (script.isEmpty()) {
+        result.outcome = ItemResult::Outcome::Missing;
+        return result;
+    }
+    const ScriptRun ran = runScriptToEnd(script, {}, false, scriptDeclaresContract(script));
+    result.outcome = outcomeOf(ran);
+    result.removed = ran.removed;
+    result.freed = ran.freed;
+    return result;
+}
+
+// One desktop notification for a run no one watches in a terminal, where
+// the desktop takes one.
 void notifyRun(const QString &text)
 {
     const QString notifier = QStandardPaths::findExecutable(QStringLiteral("notify-send"));
@@ -93,6 +119,14 @@ int Command::preview(const QList<int> &items, bool records)
         const QString script = ProcessLauncher::resolve(item.batch());
         if (script.isEmpty()) {
             say(tr("purgely: %1: the script %2 is missing.").arg(itemWord(number), item.batch()));
+            status = CommandStatus::Failed;
+            continue;
+        }
+        // A script that does not know the preview option would clean.
+        if (!scriptDeclaresContract(script)) {
+            say(tr("purgely: %1: the script %2 does not say that it can preview; it was not "
+                   "run.")
+                    .arg(itemWord(number), item.batch()));
             status = CommandStatus::Failed;
             continue;
         }
@@ -126,24 +160,37 @@ int Command::clean(const QList<int> &items, RunEntry::Start start)
     run.when = QDateTime::currentDateTimeUtc();
     run.start = start;
     for (const int number : items) {
-        const CleanItem &item = cleanItems()[std::size_t(number - 1)];
-        ItemResult result;
-        result.item = number;
-        const QString script = ProcessLauncher::resolve(item.batch());
-        if (script.isEmpty()) {
-            result.outcome = ItemResult::Outcome::Missing;
-        } else {
-            const ScriptRun ran = runScriptToEnd(script, {}, false, true);
-            result.outcome = outcomeOf(ran);
-            result.removed = ran.removed;
-            result.freed = ran.freed;
-        }
-        run.items.append(result);
+        run.items.append(cleanItem(number, ProcessLauncher::resolve(itemScript(number))));
         print(QStringLiteral("%1  %2  %3")
                   .arg(number, 2)
                   .arg(itemWord(number), -8)
-                  .arg(resultText(result)));
+                  .arg(resultText(run.items.last())));
     }
+    return finishRun(run);
+}
+
+int Command::followRun(const QList<int> &items)
+{
+    RunEntry run;
+    run.when = QDateTime::currentDateTimeUtc();
+    run.start = RunEntry::Start::Window;
+    // As the window has always launched them: all at once, each on its own.
+    std::vector<ItemResult> results(std::size_t(items.size()));
+    std::vector<std::thread> followers;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        followers.emplace_back([&results, i, number = items[i],
+                                script = ProcessLauncher::resolve(itemScript(items[i]))] {
+            results[std::size_t(i)] = cleanItem(number, script);
+        });
+    }
+    for (std::thread &follower : followers)
+        follower.join();
+    run.items = QList<ItemResult>(results.begin(), results.end());
+    return finishRun(run);
+}
+
+int Command::finishRun(const RunEntry &run)
+{
     qint64 removed = 0;
     int status = CommandStatus::Done;
     for (const ItemResult &result : run.items) {
@@ -157,12 +204,14 @@ int Command::clean(const QList<int> &items, RunEntry::Start start)
     }
     const QString total = tr("Total: removed %1, freed %2.")
                               .arg(entries(removed), QLocale().formattedDataSize(run.freed()));
-    print(total);
+    if (run.start != RunEntry::Start::Window)
+        print(total);
     if (const Failure failure = m_record.append(run); failure.failed()) {
         say(tr("purgely: %1").arg(failure.reason()));
         status = CommandStatus::Failed;
     }
-    if (start == RunEntry::Start::Timer)
+    // Where no one watches a terminal, the whole run is told once.
+    if (run.start != RunEntry::Start::Command)
         notifyRun(total);
     return status;
 }

@@ -24,6 +24,9 @@ public:
     int preview(const QList<int> &items, bool records);
     // Cleans the items one after another, in the item table's order.
     int clean(const QList<int> &items, RunEntry::Start start);
+    // A run the window launched: the items' scripts all at once, followed
+    // to their end, recorded and told in one notification.
+    int followRun(const QList<int> &items);
     int schedule(const QStringList &arguments, bool passwordFromInput);
 
     // The items ticked in the saved selection.
@@ -41,6 +44,8 @@ public:
 
 private:
     QString itemName(int item) const;
+    // Records the run and gives the status for the whole of it.
+    int finishRun(const RunEntry &run);
 
     SettingsBacking m_backing;
     SettingsStore m_settings;

@@ -25,6 +25,8 @@ namespace purgely {
 namespace {
 
 const char *const kCommandWords[] = {"list", "preview", "clean", "history", "schedule"};
+// The window's own word for a run it launched; not one for people.
+const char *const kFollowRun = "follow-run";
 
 QString versionText()
 {
@@ -72,6 +74,21 @@ int usageError(const QString &message)
     Command::say(Command::tr("purgely: %1").arg(message));
     Command::say(Command::tr("Try \"purgely --help\"."));
     return CommandStatus::Usage;
+}
+
+// A run the window launched, of the items it names.
+int followRun(const QStringList &words)
+{
+    QList<int> items;
+    QString message;
+    if (!ItemWords::parse(words, &items, &message))
+        return usageError(message);
+    if (items.isEmpty())
+        return usageError(Command::tr("give the items to %1").arg(QLatin1String(kFollowRun)));
+    // Not refused as root: the window launched these scripts as whoever runs
+    // it, and each script decides for itself, as it would have.
+    Command run;
+    return run.followRun(items);
 }
 
 } // namespace
@@ -245,6 +262,8 @@ int runCommandLine(int argc, char *argv[])
     }
     QStringList words = parser.positionalArguments();
     const QString command = words.isEmpty() ? QString() : words.takeFirst();
+    if (command == QLatin1String(kFollowRun))
+        return followRun(words);
     if (std::none_of(std::begin(kCommandWords), std::end(kCommandWords),
                      [&](const char *known) { return command == QLatin1String(known); }))
         return usageError(Command::tr("unknown command \"%1\"").arg(command));

@@ -1,74 +1,12 @@
 #include "command/command_p.h"
 #include "command/commandline.h"
 #include "command/itemwords.h"
-#include "core/fs/boundedfile.h"
-#include "core/fs/wholefile.h"
 #include "core/schedule.h"
-#include "core/userfolder.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include "platform/scheduler.h"
 
 namespace purgely {
 
 namespace {
-
-// Where systemd looks for the user's own units.
-QString unitFolder()
-{
-    return userFolder("XDG_CONFIG_HOME", QStringLiteral(".config")) +
-           QStringLiteral("/systemd/user");
-}
-
-QString unitPath(const char *name)
-{
-    return unitFolder() + QLatin1Char('/') + QLatin1String(name);
-}
-
-// A unit file's contents; empty when there is none. Nothing, for one that is
-// there and cannot be read (or is no regular file).
-std::optional<QByteArray> readUnit(const char *name)
-{
-    const QFileInfo info(unitPath(name));
-    if (!info.exists() && !info.isSymLink())
-        return QByteArray();
-    const BoundedRead read = readBoundedFile(unitPath(name), 64 * 1024);
-    if (!read.ok() || read.cut)
-        return std::nullopt;
-    return read.bytes;
-}
-
-// Runs systemctl for the user's own manager; false, with what it said, when
-// it fails or is missing.
-bool systemctl(const QStringList &arguments, QString *said = nullptr)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("systemctl"));
-    if (program.isEmpty()) {
-        if (said)
-            *said = Command::tr("systemctl is not installed");
-        return false;
-    }
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, QStringList{QStringLiteral("--user")} + arguments);
-    const bool done = process.waitForFinished(60'000) &&
-                      process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    if (said)
-        *said =
-            QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError())
-                .trimmed();
-    return done;
-}
-
-// The program a unit runs: the launcher that put the user's scripts in
-// place and went to their folder, where there is one.
-QString programForUnits()
-{
-    const QString launcher = qEnvironmentVariable("PURGELY_LAUNCHER");
-    return launcher.isEmpty() ? QCoreApplication::applicationFilePath() : launcher;
-}
 
 // How often, in words for people; the command line's own words stay English.
 QString frequencyText(Frequency frequency)
@@ -100,28 +38,22 @@ QString itemsText(const Schedule &schedule)
 
 int Command::schedule(const QStringList &arguments, bool passwordFromInput)
 {
-    const std::optional<QByteArray> service = readUnit(ScheduleUnits::kService);
-    const std::optional<QByteArray> timer = readUnit(ScheduleUnits::kTimer);
-    if (!service || !timer) {
-        say(tr("purgely: the units in %1 cannot be read; nothing was changed.").arg(unitFolder()));
+    SystemdScheduler scheduler(SystemdScheduler::defaultProgram());
+    Schedule current;
+    if (const Failure failure = scheduler.current(&current); failure.failed()) {
+        say(tr("purgely: %1 Nothing was changed.").arg(failure.reason()));
         return CommandStatus::Failed;
     }
-    Schedule current;
-    const bool scheduled = scheduleOfUnits(*service, *timer, &current);
 
     if (arguments.isEmpty()) {
-        if (!scheduled) {
+        if (current.frequency == Frequency::Never) {
             print(tr("Clean-ups do not run on their own."));
             return CommandStatus::Done;
         }
         print(
             tr("Clean-ups run %1: %2.").arg(frequencyText(current.frequency), itemsText(current)));
-        QString next;
-        if (systemctl({QStringLiteral("show"), QLatin1String(ScheduleUnits::kTimer),
-                       QStringLiteral("--property=NextElapseUSecRealtime"),
-                       QStringLiteral("--value")},
-                      &next) &&
-            !next.isEmpty())
+        const QString next = scheduler.nextRun();
+        if (!next.isEmpty())
             print(tr("Next run: %1.").arg(next));
         else
             print(tr("Next run: not known (no systemd user instance answers)."));
@@ -146,69 +78,26 @@ int Command::schedule(const QStringList &arguments, bool passwordFromInput)
         say(tr("purgely: %1").arg(message));
         return CommandStatus::Usage;
     }
-    // A unit of that name that is not Purgely's is the user's: never touched.
-    for (const auto &[name, contents] :
-         {std::pair{ScheduleUnits::kService, *service}, {ScheduleUnits::kTimer, *timer}}) {
-        if (!contents.isEmpty() && !isOwnUnit(contents)) {
-            say(tr("purgely: %1 is not Purgely's; it was left as it is and nothing was changed.")
-                    .arg(unitPath(name)));
-            return CommandStatus::Failed;
-        }
+    // Before the password is asked: a schedule that cannot be changed is
+    // told at once.
+    if (const Failure failure = scheduler.whyNotChangeable(); failure.failed()) {
+        say(tr("purgely: %1").arg(failure.reason()));
+        return CommandStatus::Failed;
     }
     if (!settingsReadable())
         return CommandStatus::Failed;
     if (!passwordGiven(passwordFromInput))
         return CommandStatus::Refused;
-    QString said;
-    if (!systemctl({QStringLiteral("show-environment")}, &said)) {
-        say(tr("purgely: no systemd user instance runs here (%1); nothing was changed.").arg(said));
+    const bool wasSet = current.frequency != Frequency::Never;
+    if (const Failure failure = scheduler.set(wanted); failure.failed()) {
+        say(tr("purgely: %1").arg(failure.reason()));
         return CommandStatus::Failed;
     }
-
-    if (wanted.frequency == Frequency::Never) {
-        if (service->isEmpty() && timer->isEmpty()) {
-            print(tr("Clean-ups do not run on their own."));
-            return CommandStatus::Done;
-        }
-        systemctl({QStringLiteral("disable"), QStringLiteral("--now"),
-                   QLatin1String(ScheduleUnits::kTimer)});
-        const bool removed =
-            (timer->isEmpty() || QFile::remove(unitPath(ScheduleUnits::kTimer))) &&
-            (service->isEmpty() || QFile::remove(unitPath(ScheduleUnits::kService)));
-        systemctl({QStringLiteral("daemon-reload")});
-        if (!removed) {
-            say(tr("purgely: the units in %1 could not be removed.").arg(unitFolder()));
-            return CommandStatus::Failed;
-        }
-        print(tr("Clean-ups no longer run on their own."));
-        return CommandStatus::Done;
-    }
-
-    const QString program = programForUnits();
-    if (!unitCanRun(program)) {
-        say(tr("purgely: systemd cannot start a program at %1; nothing was changed.").arg(program));
-        return CommandStatus::Failed;
-    }
-    const ScheduleUnits units = scheduleUnits(wanted, program);
-    if (!QDir().mkpath(unitFolder())) {
-        say(tr("purgely: the folder %1 cannot be made.").arg(unitFolder()));
-        return CommandStatus::Failed;
-    }
-    for (const auto &[name, contents] : {std::pair{ScheduleUnits::kService, units.service},
-                                         {ScheduleUnits::kTimer, units.timer}}) {
-        if (const Failure failure = replaceWholeFile(unitPath(name), contents); failure.failed()) {
-            say(tr("purgely: %1 could not be written: %2").arg(unitPath(name), failure.reason()));
-            return CommandStatus::Failed;
-        }
-    }
-    if (!systemctl({QStringLiteral("daemon-reload")}, &said) ||
-        !systemctl({QStringLiteral("enable"), QStringLiteral("--now"),
-                    QLatin1String(ScheduleUnits::kTimer)},
-                   &said)) {
-        say(tr("purgely: systemd did not take the schedule: %1").arg(said));
-        return CommandStatus::Failed;
-    }
-    print(tr("Clean-ups run %1: %2.").arg(frequencyText(wanted.frequency), itemsText(wanted)));
+    if (wanted.frequency == Frequency::Never)
+        print(wasSet ? tr("Clean-ups no longer run on their own.")
+                     : tr("Clean-ups do not run on their own."));
+    else
+        print(tr("Clean-ups run %1: %2.").arg(frequencyText(wanted.frequency), itemsText(wanted)));
     return CommandStatus::Done;
 }
 

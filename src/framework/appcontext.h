@@ -9,6 +9,7 @@ class ProgramExit;
 class Launcher;
 class SoundPlayer;
 class SystemInfo;
+class Scheduler;
 
 // What every window works with: the other windows, the settings and the
 // platform services. The program builds one; tests build one of stand-ins.
@@ -21,6 +22,7 @@ struct AppContext
     Launcher &launcher;
     SoundPlayer &sound;
     SystemInfo &system;
+    Scheduler &scheduler;
 };
 
 } // namespace purgely

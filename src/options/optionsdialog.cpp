@@ -2,17 +2,21 @@
 
 #include "core/cleanitem.h"
 #include "core/settings/settingsstore.h"
+#include "framework/accessibility.h"
 #include "framework/appcontext.h"
 #include "framework/layout.h"
 #include "framework/messageboxes.h"
 #include "framework/windowregistry.h"
 #include "options/itemeditor.h"
 #include "platform/launcher.h"
+#include "platform/scheduler.h"
 #include "widgets/picturebox.h"
 #include "widgets/wrappedbuttons.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 namespace purgely {
@@ -37,7 +41,7 @@ QString checkValue(const QCheckBox *box)
 OptionsDialog::OptionsDialog(AppContext &context)
     : AppWindow(context.windows, QString::fromLatin1(Name)), m_context(context)
 {
-    placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(915, 1470, 7515, 4605));
+    placeWindow(this, WindowFrame{Border::FixedDialog}, twipsRect(915, 1470, 7515, 5055));
     setWindowTitle(tr("Purgely Options"));
 }
 
@@ -49,12 +53,14 @@ void OptionsDialog::createControls()
     m_cancelButton =
         placeControl(new QPushButton(tr("C&ancel"), this), "Command2", 6105, 4065, 1155, 330);
     setDefaultButton(m_okButton);
+    createScheduleChoice();
 
     chainTabOrder(QList<QWidget *>{m_okButton, m_cancelButton} +
                   m_itemEditor->tabStopsBeforeSwitches() +
                   QList<QWidget *>{m_noSplashCheck, m_saveSettingsCheck, m_passwordProtectedCheck,
                                    m_changePasswordButton, m_confirmCheck} +
-                  m_itemEditor->tabStopsAfterSwitches() + QList<QWidget *>{m_setupWizardButton});
+                  m_itemEditor->tabStopsAfterSwitches() +
+                  QList<QWidget *>{m_setupWizardButton, m_scheduleBox});
 
     connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::acceptOptions);
     connect(m_cancelButton, &QPushButton::clicked, this, &OptionsDialog::unloadSelf);
@@ -96,6 +102,27 @@ void OptionsDialog::createProgramOptions()
                                           "cmdPassword", 270, 2700, 1335, 315);
     m_setupWizardButton = placeControl(new QPushButton(tr("&Setup Wizard"), m_programOptionsFrame),
                                        "cmdSetup", 285, 3405, 1335, 330);
+}
+
+void OptionsDialog::createScheduleChoice()
+{
+    // Below everything else, so that no control of the dialog moves.
+    auto *label = placeControl(new QLabel(tr("Clean up automatically:"), this), "lblSchedule", 135,
+                               4560, 2000, 255);
+    m_scheduleBox = placeControl(new QComboBox(this), "cboSchedule", 2190, 4515, 1935, 315);
+    labelControl(label, m_scheduleBox);
+    // In the order of Frequency.
+    m_scheduleBox->addItems({tr("Never"), tr("Daily"), tr("Weekly"), tr("Monthly")});
+    Failure failure = m_context.scheduler.current(&m_shownSchedule);
+    if (!failure.failed())
+        failure = m_context.scheduler.whyNotChangeable();
+    m_scheduleBox->setCurrentIndex(int(m_shownSchedule.frequency));
+    if (failure.failed()) {
+        // Shown as it stands, with the reason, but never written over.
+        m_scheduleBox->setEnabled(false);
+        m_scheduleBox->setToolTip(failure.reason());
+        label->setToolTip(failure.reason());
+    }
 }
 
 void OptionsDialog::loadWindow()
@@ -171,7 +198,25 @@ void OptionsDialog::acceptOptions()
         settings.write(keys::StartUpScreenDisabled,
                        valueOf(m_noSplashCheck, m_shown.noSplash, keys::StartUpScreenDisabled));
     }
+    saveSchedule();
     unloadSelf();
+}
+
+void OptionsDialog::saveSchedule()
+{
+    const auto frequency = Frequency(m_scheduleBox->currentIndex());
+    if (!m_scheduleBox->isEnabled() || frequency == m_shownSchedule.frequency)
+        return;
+    // The items a schedule set on the command line names stay; one set here
+    // cleans what is ticked when it runs.
+    Schedule wanted = m_shownSchedule;
+    wanted.frequency = frequency;
+    if (const Failure failure = m_context.scheduler.set(wanted); failure.failed()) {
+        m_context.messages.showMessage(
+            tr("The other options were saved, but clean-ups could not be scheduled:\n\n%1")
+                .arg(failure.reason()),
+            MsgCode::Exclamation, tr("Error!!!"));
+    }
 }
 
 void OptionsDialog::changePassword()

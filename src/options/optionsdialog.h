@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/schedule.h"
 #include "framework/appwindow.h"
 #include "framework/windownames.h"
 #include "framework/windowroles.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QPushButton;
 
@@ -14,7 +16,8 @@ struct AppContext;
 class ItemEditor;
 
 // The options dialog: the program's four switches, the way into the password
-// dialog, the setup wizard, and the item editor in its left half. Nothing is
+// dialog, the setup wizard, the item editor in its left half, and below them
+// all whether clean-ups run on their own. Nothing is
 // stored before OK, except what the item editor's Restore Defaults stores.
 //
 // The main window loads it hidden at every start, and most starts never show
@@ -53,6 +56,8 @@ private:
     void readStored();
     void createControls();
     void createProgramOptions();
+    void createScheduleChoice();
+    void saveSchedule();
     void acceptOptions();
     void changePassword();
     void startSetupWizard();
@@ -72,6 +77,9 @@ private:
     ItemEditor *m_itemEditor = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QComboBox *m_scheduleBox = nullptr;
+    // The schedule as it was when the controls were made.
+    Schedule m_shownSchedule;
 };
 
 } // namespace purgely

@@ -1,6 +1,8 @@
 #include "platform/launcher.h"
 #include "platform/launcher_p.h"
 
+#include "core/cleanitem.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -58,14 +60,55 @@ QString ProcessLauncher::resolve(const QString &program)
     return {};
 }
 
+QList<Failure> Launcher::launchRun(const QList<int> &items)
+{
+    QList<Failure> failures;
+    for (const int item : items)
+        failures.append(launch(cleanItems()[std::size_t(item - 1)].batch()));
+    return failures;
+}
+
+ProcessLauncher::ProcessLauncher(QString follower) : m_follower(std::move(follower)) {}
+
+Failure ProcessLauncher::find(const QString &program, QString *file)
+{
+    *file = resolve(program);
+    if (file->isEmpty() && isBatchFile(program))
+        return Failure(tr("not a readable file in the program's folder"));
+    if (file->isEmpty())
+        return Failure(tr("not found in the program's folder or on the search path"));
+    return {};
+}
+
 Failure ProcessLauncher::launch(const QString &program)
 {
-    const QString file = resolve(program);
-    if (file.isEmpty() && isBatchFile(program))
-        return Failure(tr("not a readable file in the program's folder"));
-    if (file.isEmpty())
-        return Failure(tr("not found in the program's folder or on the search path"));
+    QString file;
+    if (Failure failure = find(program, &file); failure.failed())
+        return failure;
     return startResolved(file);
+}
+
+QList<Failure> ProcessLauncher::launchRun(const QList<int> &items)
+{
+    if (m_follower.isEmpty())
+        return Launcher::launchRun(items);
+    QList<Failure> failures;
+    QStringList files;
+    QStringList followed{QStringLiteral("follow-run")};
+    for (const int item : items) {
+        QString file;
+        failures.append(find(cleanItems()[std::size_t(item - 1)].batch(), &file));
+        files.append(file);
+        if (!failures.last().failed())
+            followed.append(QString::number(item));
+    }
+    if (followed.size() == 1 || !startDetached(m_follower, followed).failed())
+        return failures;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!failures[i].failed())
+            failures[i] = startResolved(files[i]);
+    }
+    return failures;
 }
 
 Failure ProcessLauncher::openInEditor(const QString &fileName)

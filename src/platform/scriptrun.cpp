@@ -1,6 +1,9 @@
 #include "platform/scriptrun.h"
 
+#include "core/scriptcontract.h"
+
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #ifdef Q_OS_UNIX
@@ -26,6 +29,18 @@ void readTotals(const QByteArray &line, ScriptRun *run)
 }
 
 } // namespace
+
+bool scriptDeclaresContract(const QString &file)
+{
+    // Far more than the lines the marker may stand on, however long they are.
+    constexpr qint64 kLookLimit = 64 * 1024;
+    QFile script(file);
+    if (!script.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = script.read(kLookLimit);
+    return ScriptContract::declaresContract(
+        std::string_view(head.constData(), std::size_t(head.size())));
+}
 
 ScriptRun runScriptToEnd(const QString &file, const QStringList &arguments, bool keepOutput,
                          bool totals)

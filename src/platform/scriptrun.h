@@ -26,6 +26,11 @@ struct ScriptRun
 // keepOutput asks for it to be kept. With totals, the script is given
 // "--totals" and its totals line ("ENTRIES BYTES FAILURES", descriptor 3)
 // is read; the script then tells no desktop notification of its own.
+// Whether a script says at its head that it speaks Purgely's contract. Only
+// such a script is given the contract's options: a script of the user's own
+// that does not know them might clean instead of listing, or refuse them.
+bool scriptDeclaresContract(const QString &file);
+
 ScriptRun runScriptToEnd(const QString &file, const QStringList &arguments, bool keepOutput,
                          bool totals);
 

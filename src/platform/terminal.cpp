@@ -1,5 +1,6 @@
 #include "platform/terminal.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,58 @@ std::optional<QString> lineFrom(std::FILE *stream)
     return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
 }
 
+#ifdef Q_OS_UNIX
+// While a password is typed, the terminal's settings as they were before, so
+// that a signal that ends the program (Ctrl+C at the prompt) gives the user
+// back a terminal that shows what is typed.
+int g_hiddenTty = -1;
+termios g_shownSettings{};
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+extern "C" void restoreEchoAndEnd(int signal)
+{
+    if (g_hiddenTty >= 0)
+        ::tcsetattr(g_hiddenTty, TCSAFLUSH, &g_shownSettings);
+    // As if the program had not caught it: it ends (or stops) as it would have.
+    std::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Restores the terminal on every way out, for as long as it lives.
+class HiddenEcho
+{
+public:
+    HiddenEcho(int tty, const termios &before)
+    {
+        g_shownSettings = before;
+        g_hiddenTty = tty;
+        struct sigaction action
+        {
+        };
+        action.sa_handler = restoreEchoAndEnd;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            ::sigaction(kEndingSignals[i], &action, &m_before[i]);
+        termios quiet = before;
+        quiet.c_lflag &= tcflag_t(~ECHO);
+        quiet.c_lflag |= ECHONL;
+        ::tcsetattr(tty, TCSAFLUSH, &quiet);
+    }
+    ~HiddenEcho()
+    {
+        ::tcsetattr(g_hiddenTty, TCSAFLUSH, &g_shownSettings);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+            ::sigaction(kEndingSignals[i], &m_before[i], nullptr);
+        g_hiddenTty = -1;
+    }
+    HiddenEcho(const HiddenEcho &) = delete;
+    HiddenEcho &operator=(const HiddenEcho &) = delete;
+
+private:
+    struct sigaction m_before[std::size(kEndingSignals)] = {};
+};
+#endif
+
 } // namespace
 
 std::optional<QString> readHiddenLine(const QString &prompt)
@@ -45,16 +98,13 @@ std::optional<QString> readHiddenLine(const QString &prompt)
     std::fputs(prompt.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     termios before{};
-    const bool hidden = ::tcgetattr(tty, &before) == 0;
-    if (hidden) {
-        termios quiet = before;
-        quiet.c_lflag &= tcflag_t(~ECHO);
-        quiet.c_lflag |= ECHONL;
-        ::tcsetattr(tty, TCSAFLUSH, &quiet);
+    std::optional<QString> line;
+    if (::tcgetattr(tty, &before) == 0) {
+        const HiddenEcho hidden(tty, before);
+        line = lineFrom(stream);
+    } else {
+        line = lineFrom(stream);
     }
-    std::optional<QString> line = lineFrom(stream);
-    if (hidden)
-        ::tcsetattr(tty, TCSAFLUSH, &before);
     std::fclose(stream);
     return line;
 #else

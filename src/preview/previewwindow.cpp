@@ -6,11 +6,11 @@
 #include "framework/appcontext.h"
 #include "platform/launcher.h"
 #include "platform/scriptprocess.h"
+#include "platform/scriptrun.h"
 #include "preview/previewmodel.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,9 +36,6 @@ constexpr std::size_t kBatchLimit = 10'000;
 // The script's messages kept for reading; a script gone wild cannot fill
 // the memory with them.
 constexpr qsizetype kErrorLimit = 256 * 1024;
-// How much of a script is read to find the line that says it speaks the
-// contract, among its first lines.
-constexpr qint64 kScriptLookLimit = 64 * 1024;
 
 QString machinePreviewOption()
 {
@@ -51,19 +48,6 @@ QString entries(qsizetype count)
     const int shown = count > INT_MAX ? INT_MAX : int(count);
     // Named in full: lupdate does not see this function as the class's.
     return QCoreApplication::translate("purgely::PreviewWindow", "%Ln entries", nullptr, shown);
-}
-
-// A script of the user's own that does not know the preview option would do
-// its work instead of listing it. Only a script that says at its head that it
-// speaks the contract is run.
-bool offersPreview(const QString &file)
-{
-    QFile script(file);
-    if (!script.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = script.read(kScriptLookLimit);
-    return ScriptContract::declaresContract(
-        std::string_view(head.constData(), std::size_t(head.size())));
 }
 
 } // namespace
@@ -194,7 +178,7 @@ void PreviewWindow::startScript(const QString &batchFile)
                        .arg(batchFile, QDir::toNativeSeparators(QDir::currentPath())));
         return;
     }
-    if (!offersPreview(file)) {
+    if (!scriptDeclaresContract(file)) {
         const std::string_view marker = ScriptContract::kMarker;
         endListing(tr("The script %1 offers no preview (it does not say at its head, with the "
                       "line \"%2\", that it knows the option %3), so it was not run and "

@@ -69,18 +69,29 @@ void ProgressDialog::startCleanup()
     m_cancelButton->setEnabled(false);
     auto *main = registry().role<CleanupBoard>();
     const CleanMode mode = main->cleanMode();
-    QStringList failures;
+    QList<const CleanItem *> chosen;
     if (mode == CleanMode::SelectedItems) {
         setPointer(this, Pointer::Hourglass);
         for (const CleanItem &item : tickItems()) {
-            if (main->itemValue(item) != 1)
-                continue;
-            launchBatchFile(item.batch(), failures);
-            m_progressBar->setValue(item.progressStep);
+            if (main->itemValue(item) == 1)
+                chosen.append(&item);
         }
     } else if (mode == CleanMode::DeleteAll) {
-        launchBatchFile(deleteAllItem().batch(), failures);
-        m_progressBar->setValue(deleteAllItem().progressStep);
+        chosen.append(&deleteAllItem());
+    }
+    // One run: its batch files start together, and the run is followed to
+    // its end as a whole.
+    QList<int> numbers;
+    for (const CleanItem *item : std::as_const(chosen))
+        numbers.append(item->number);
+    const QList<Failure> launched = m_context.launcher.launchRun(numbers);
+    QStringList failures;
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        if (launched.value(i).failed())
+            failures.append(QStringLiteral("%1: %2").arg(chosen[i]->batch(), launched[i].reason()));
+        else
+            ++m_launched;
+        m_progressBar->setValue(chosen[i]->progressStep);
     }
     // Done first: Start holds the focus, and hidden it passes the focus on
     // to the next in tab order, which is Done.
@@ -106,15 +117,6 @@ void ProgressDialog::startCleanup()
                        "changed.");
         m_context.messages.showMessage(text, MsgCode::Exclamation, tr("Error!!!"));
     }
-}
-
-void ProgressDialog::launchBatchFile(const QString &batchFile, QStringList &failures)
-{
-    const Failure failure = m_context.launcher.launch(batchFile);
-    if (failure.failed())
-        failures.append(QStringLiteral("%1: %2").arg(batchFile, failure.reason()));
-    else
-        ++m_launched;
 }
 
 void ProgressDialog::finishCleanup()

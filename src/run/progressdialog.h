@@ -13,9 +13,9 @@ struct AppContext;
 class StatusLine;
 
 // Carries out a clean-up: launches the batch file of every ticked item (or
-// the delete-all item's) in item order without waiting, moving the bar to
-// each item's fixed step, then records the date and, when asked, the ticks.
-// The bar shows how far the launching has got, not the cleaning. A run that
+// the delete-all item's) in item order without waiting, as one run that the
+// launcher follows to its end, moving the bar to each item's fixed step, then records the date and,
+// when asked, the ticks. The bar shows how far the launching has got, not the cleaning. A run that
 // started no batch file cleaned nothing: it says so and records nothing.
 class ProgressDialog : public AppWindow
 {
@@ -31,8 +31,6 @@ protected:
 private:
     void startCleanup();
     void finishCleanup();
-    // Launches one batch file; a failure is kept for the report at the end.
-    void launchBatchFile(const QString &batchFile, QStringList &failures);
 
     AppContext &m_context;
     QGroupBox *m_progressFrame = nullptr;

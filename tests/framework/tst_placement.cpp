@@ -72,12 +72,13 @@ void TestPlacement::everyWindowOpensOnASmallScreen_data()
     // Where they ask to be, in pixels of 15 twips, on a 400 x 400 screen.
     // Each moves by what it lacks, no further: the finder (377 x 386 at
     // 175, 152) by 152 and 138; the password dialog (384 wide at 76) by 60;
-    // the prompt (296 wide at 143) by 39; About (332 high at 109) by 41.
-    // The main window (493 x 436) is larger than the screen, Options (501 x
-    // 307 at 98) and Help (505) wider: their top-left corner stays on it.
+    // the prompt (296 wide at 143) by 39; About (332 high at 109) by 41;
+    // Options (337 high at 98) by 35. The main window (493 x 436) is larger
+    // than the screen, Options (501) and Help (505) wider: their top-left
+    // corner stays on it.
     QTest::newRow("Main") << "Main" << QPoint(0, 0);
     QTest::newRow("TempFinder") << "TempFinder" << QPoint(23, 14);
-    QTest::newRow("Options") << "Options" << QPoint(0, 93);
+    QTest::newRow("Options") << "Options" << QPoint(0, 63);
     QTest::newRow("Help") << "Help" << QPoint(0, 96);
     QTest::newRow("Progress") << "Progress" << QPoint(0, 119);
     QTest::newRow("Password") << "Password" << QPoint(16, 101);

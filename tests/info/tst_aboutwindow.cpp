@@ -218,7 +218,7 @@ void TestAboutWindow::missingSoundIsSilent()
     SystemSoundPlayer realSound;
     WindowRegistry windows;
     AppContext context{windows,      app.settings, app.messages, app.exit,
-                       app.launcher, realSound,    app.system};
+                       app.launcher, realSound,    app.system,   app.scheduler};
     registerWindows(context);
     windows.show(kAbout);
     auto *about = windows.get<AboutWindow>();

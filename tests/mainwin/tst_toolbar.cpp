@@ -282,7 +282,7 @@ void TestToolbar::missingClickSoundChangesNothing()
     SystemSoundPlayer realSound;
     WindowRegistry windows;
     AppContext context{windows,      app.settings, app.messages, app.exit,
-                       app.launcher, realSound,    app.system};
+                       app.launcher, realSound,    app.system,   app.scheduler};
     registerWindows(context);
     windows.show(QStringLiteral("Main"));
     auto *main = windows.get<MainWindow>();

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -47,6 +48,8 @@ private slots:
     void resolveFindsTheRightFile_data();
     void resolveFindsTheRightFile();
     void missingBatchFileIsReportedNotRun();
+    void runGoesToTheFollower_data();
+    void runGoesToTheFollower();
 };
 
 void TestLauncher::resolveFindsTheRightFile_data()
@@ -123,6 +126,63 @@ void TestLauncher::missingBatchFileIsReportedNotRun()
     const Failure failure = launcher.launch(QStringLiteral("9.bat"));
     QVERIFY(failure.failed());
     QCOMPARE(failure.reason(), QStringLiteral("not a readable file in the program's folder"));
+}
+
+void TestLauncher::runGoesToTheFollower_data()
+{
+    QTest::addColumn<bool>("followerStarts");
+
+    QTest::newRow("the follower starts") << true;
+    QTest::newRow("no follower: each batch file is launched") << false;
+}
+
+// Items 1 and 3 run 2.bat and 6.bat; item 2's 1.bat is missing. The follower
+// is given the items whose batch file is there; without it they are still
+// launched, each on its own.
+void TestLauncher::runGoesToTheFollower()
+{
+    QFETCH(bool, followerStarts);
+    const QTemporaryDir root;
+    const QDir dir(root.path());
+    const QString follower = dir.filePath(QStringLiteral("follower"));
+    const auto write = [](const QString &file, const QByteArray &text, bool executable) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        if (executable)
+            QVERIFY(out.setPermissions(out.permissions() | QFile::ExeOwner));
+    };
+    write(follower, "#!/bin/sh\necho \"$*\" > followed.txt\n", followerStarts);
+    write(dir.filePath(QStringLiteral("2.bat")), "echo 2.bat >> launched.txt\n", false);
+    write(dir.filePath(QStringLiteral("6.bat")), "echo 6.bat >> launched.txt\n", false);
+    const QString savedCurrent = QDir::currentPath();
+    QDir::setCurrent(root.path());
+
+    ProcessLauncher launcher(follower);
+    const QList<Failure> failures = launcher.launchRun({1, 2, 3});
+
+    QCOMPARE(failures.size(), 3);
+    QVERIFY(!failures[0].failed());
+    QCOMPARE(failures[1].reason(), QStringLiteral("not a readable file in the program's folder"));
+    QVERIFY(!failures[2].failed());
+    if (followerStarts) {
+        const QByteArray expected("follow-run 1 3\n");
+        QTRY_COMPARE(QFileInfo(QStringLiteral("followed.txt")).size(), expected.size());
+        QFile followed(QStringLiteral("followed.txt"));
+        QVERIFY(followed.open(QIODevice::ReadOnly));
+        QCOMPARE(followed.readAll(), expected);
+        QVERIFY(!QFile::exists(QStringLiteral("launched.txt")));
+    } else {
+        QTRY_COMPARE(QFileInfo(QStringLiteral("launched.txt")).size(), 12);
+        QFile launched(QStringLiteral("launched.txt"));
+        QVERIFY(launched.open(QIODevice::ReadOnly));
+        QStringList lines =
+            QString::fromLatin1(launched.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.sort();
+        QCOMPARE(lines, QStringList({QStringLiteral("2.bat"), QStringLiteral("6.bat")}));
+    }
+    QDir::setCurrent(savedCurrent);
 }
 
 PURGELY_CORE_TEST_MAIN(TestLauncher)

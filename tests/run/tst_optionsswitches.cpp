@@ -4,6 +4,7 @@
 #include "platform/launcher.h"
 #include "support/testmain.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -32,6 +33,7 @@ struct Options
     QPushButton *cancel() const { return button("Command2"); }
     QPushButton *changePassword() const { return button("cmdPassword"); }
     QPushButton *setupWizard() const { return button("cmdSetup"); }
+    QComboBox *schedule() const { return window->findChild<QComboBox *>("cboSchedule"); }
     QString ticks() const
     {
         QString text;
@@ -96,6 +98,10 @@ private slots:
     void okKeepsWhatAnotherCopyStored();
     void setupWizardAbsent();
     void setupWizardPresent();
+    void okSetsSchedule_data();
+    void okSetsSchedule();
+    void unchangeableScheduleIsShownNotSet_data();
+    void unchangeableScheduleIsShownNotSet();
 };
 
 void TestOptionsSwitches::init()
@@ -390,6 +396,84 @@ void TestOptionsSwitches::setupWizardPresent()
     QVERIFY(app.messages.shown.isEmpty());
     QVERIFY(options.window->isVisible());
     QVERIFY(stub.remove());
+}
+
+void TestOptionsSwitches::okSetsSchedule_data()
+{
+    QTest::addColumn<int>("stored"); // a Frequency
+    QTest::addColumn<QList<int>>("items");
+    QTest::addColumn<int>("chosen"); // the box's row: never, daily, weekly, monthly
+    QTest::addColumn<bool>("ok");    // else Cancel
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<int>("sets"); // how many times the schedule is set
+
+    QTest::newRow("never to daily")
+        << int(Frequency::Never) << QList<int>{} << 1 << true << false << 1;
+    QTest::newRow("items of the command line stay")
+        << int(Frequency::Weekly) << QList<int>{3, 4} << 3 << true << false << 1;
+    QTest::newRow("weekly to never")
+        << int(Frequency::Weekly) << QList<int>{} << 0 << true << false << 1;
+    QTest::newRow("left as it was")
+        << int(Frequency::Weekly) << QList<int>{3} << 2 << true << false << 0;
+    QTest::newRow("cancel") << int(Frequency::Never) << QList<int>{} << 2 << false << false << 0;
+    QTest::newRow("refused") << int(Frequency::Never) << QList<int>{} << 2 << true << true << 1;
+}
+
+void TestOptionsSwitches::okSetsSchedule()
+{
+    QFETCH(int, stored);
+    QFETCH(QList<int>, items);
+    QFETCH(int, chosen);
+    QFETCH(bool, ok);
+    QFETCH(bool, fails);
+    QFETCH(int, sets);
+
+    TestApp app;
+    app.scheduler.schedule = Schedule{Frequency(stored), items};
+    if (fails)
+        app.scheduler.failing = Failure(QStringLiteral("no systemd user instance"));
+    Options options = openOptions(app);
+    QCOMPARE(options.schedule()->currentIndex(), stored);
+    QVERIFY(options.schedule()->isEnabled());
+    options.schedule()->setCurrentIndex(chosen);
+    options.box(QStringLiteral("Check4"))->click();
+    (ok ? options.ok() : options.cancel())->click();
+
+    QCOMPARE(app.scheduler.sets.size(), sets);
+    if (sets > 0)
+        QCOMPARE(app.scheduler.sets.last(), (Schedule{Frequency(chosen), items}));
+    // A schedule that cannot be set never costs the other options.
+    QCOMPARE(app.stored(QStringLiteral("Confirm")), ok ? QStringLiteral("1") : kAbsent);
+    QCOMPARE(app.messages.shown.size(), fails ? 1 : 0);
+    if (fails)
+        QVERIFY(
+            app.messages.shown.first().text.contains(QStringLiteral("no systemd user instance")));
+    QVERIFY(!app.windows.isLoaded(QStringLiteral("Options")));
+}
+
+void TestOptionsSwitches::unchangeableScheduleIsShownNotSet_data()
+{
+    QTest::addColumn<bool>("unreadable"); // else a unit of that name is not ours
+
+    QTest::newRow("unreadable") << true;
+    QTest::newRow("not ours") << false;
+}
+
+void TestOptionsSwitches::unchangeableScheduleIsShownNotSet()
+{
+    QFETCH(bool, unreadable);
+
+    TestApp app;
+    app.scheduler.schedule = Schedule{Frequency::Monthly, {}};
+    const Failure why(QStringLiteral("the timer's files cannot be read"));
+    (unreadable ? app.scheduler.unreadable : app.scheduler.blocked) = why;
+    Options options = openOptions(app);
+    QVERIFY(!options.schedule()->isEnabled());
+    QCOMPARE(options.schedule()->toolTip(), why.reason());
+    QCOMPARE(options.schedule()->currentIndex(), unreadable ? 0 : 3);
+    options.ok()->click();
+    QVERIFY(app.scheduler.sets.isEmpty());
+    QVERIFY(app.messages.shown.isEmpty());
 }
 
 PURGELY_TEST_MAIN(TestOptionsSwitches)

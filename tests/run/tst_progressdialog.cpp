@@ -129,8 +129,10 @@ void TestProgressDialog::launchOrderAndSteps_data()
     QTest::addColumn<QList<int>>("ticked");
     QTest::addColumn<QStringList>("expected"); // launches and bar values, as they happen
 
-    // Start does not repeat Continue's check: with nothing ticked the run
-    // still ends at 100, saying that nothing was cleaned.
+    // The run's batch files are handed over together, in table order; the
+    // bar then steps through each item's fixed step to 100. Start does not
+    // repeat Continue's check: with nothing ticked the run still ends at
+    // 100, saying that nothing was cleaned.
     QTest::newRow("none") << 2 << QList<int>{} << QStringList{"bar 100"};
     QTest::newRow("item 1 only") << 2 << QList<int>{1}
                                  << QStringList{"launch 2.bat", "bar 16", "bar 100"};
@@ -138,18 +140,19 @@ void TestProgressDialog::launchOrderAndSteps_data()
                                  << QStringList{"launch 1.bat", "bar 32", "bar 100"};
     QTest::newRow("items 1 and 2")
         << 2 << QList<int>{1, 2}
-        << QStringList{"launch 2.bat", "bar 16", "launch 1.bat", "bar 32", "bar 100"};
+        << QStringList{"launch 2.bat", "launch 1.bat", "bar 16", "bar 32", "bar 100"};
     // Table order, not batch file order; 85 is item 6's own step.
     QTest::newRow("items 3 and 6")
         << 2 << QList<int>{6, 3}
-        << QStringList{"launch 6.bat", "bar 48", "launch 3.bat", "bar 85", "bar 100"};
+        << QStringList{"launch 6.bat", "launch 3.bat", "bar 48", "bar 85", "bar 100"};
     QTest::newRow("item 9 only") << 2 << QList<int>{9} << QStringList{"launch 10.bat", "bar 100"};
     QTest::newRow("all nine") << 2 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}
-                              << QStringList{"launch 2.bat",  "bar 16", "launch 1.bat", "bar 32",
-                                             "launch 6.bat",  "bar 48", "launch 5.bat", "bar 65",
-                                             "launch 4.bat",  "bar 81", "launch 3.bat", "bar 85",
-                                             "launch 8.bat",  "bar 90", "launch 9.bat", "bar 95",
-                                             "launch 10.bat", "bar 100"};
+                              << QStringList{"launch 2.bat", "launch 1.bat", "launch 6.bat",
+                                             "launch 5.bat", "launch 4.bat", "launch 3.bat",
+                                             "launch 8.bat", "launch 9.bat", "launch 10.bat",
+                                             "bar 16",       "bar 32",       "bar 48",
+                                             "bar 65",       "bar 81",       "bar 85",
+                                             "bar 90",       "bar 95",       "bar 100"};
     QTest::newRow("delete all") << 1 << QList<int>{} << QStringList{"launch 7.bat", "bar 100"};
 }
 

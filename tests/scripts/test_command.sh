@@ -94,6 +94,27 @@ printf '[General]\nPasswordProt=1\nPassword=open sesame\n' >"$CONF"
 before=$(manifest)
 command_run clean trash
 check "a password set, none to ask on: 77 (got $STATUS)" test "$STATUS" -eq 77
+# Ctrl+C at the prompt: the terminal shows what is typed again.
+user_env
+echoed=$(/usr/bin/python3 - "$W/aux/scripts" setpriv --reuid="$U" --regid="$U" --clear-groups \
+  env -i "${USER_ENV[@]}" "$PURGELY" clean trash <<'EOF'
+import fcntl, signal, subprocess, sys, termios, time, pty
+master, terminal = pty.openpty()
+child = subprocess.Popen(sys.argv[2:], cwd=sys.argv[1], stdin=terminal, stdout=terminal,
+                         stderr=terminal, start_new_session=True,
+                         preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+deadline = time.monotonic() + 20
+while termios.tcgetattr(terminal)[3] & termios.ECHO and time.monotonic() < deadline:
+    time.sleep(0.01)
+hidden = not termios.tcgetattr(terminal)[3] & termios.ECHO
+child.send_signal(signal.SIGINT)
+status = child.wait(20)
+print("hidden" if hidden else "never-hidden", status,
+      "echo" if termios.tcgetattr(terminal)[3] & termios.ECHO else "no-echo")
+EOF
+)
+check "Ctrl+C at the password prompt ends it and gives the echo back: $echoed" \
+  test "$echoed" = "hidden -2 echo"
 echo 'open sesam' >"$W/aux/password"
 COMMAND_INPUT=$W/aux/password command_run clean --password-stdin trash
 check "the wrong password: 77 (got $STATUS)" test "$STATUS" -eq 77
@@ -125,11 +146,33 @@ check "it is recorded as the timer's" grep -qE $'\ttimer\t' "$STATE/runs"
 check "it ends with one notification" poll grep -q 'Total: ' "$W/aux/notify.log"
 check "and no other" test "$(grep -c . "$W/aux/notify.log")" -eq 1
 
+# --- a run the window launched, followed by the program to its end -----------------
+# Custom 2 is a script of the user's own that does not speak the contract: it
+# is given no option of the contract's, and it is never run for a preview.
+printf 'printf "%%s|" "$@" >"%s"\necho ran >>"%s"\n' "$H/custom-args" "$H/custom-args" \
+  >"$W/aux/scripts/10.bat"
+chown "$U:$U" "$W/aux/scripts/10.bat"
+command_run preview custom2
+check "preview of a script that cannot preview: status 1 (got $STATUS)" test "$STATUS" -eq 1
+check "it says why and does not run it: $ERR" \
+  bash -c 'grep -q "does not say that it can preview" <<<"$1" && [ ! -e "$2" ]' _ "$ERR" "$H/custom-args"
+: >"$W/aux/notify.log"
+runs_before=$(grep -c . "$STATE/runs")
+command_run follow-run trash custom2
+check "a followed run ends when its scripts end: status 0 (got $STATUS; $ERR)" test "$STATUS" -eq 0
+check "it is recorded once, as the window's, with both items" \
+  test "$(grep -cE $'\twindow\t3=cleaned/[0-9]+/[0-9]+\t9=cleaned/0/0$' "$STATE/runs")" -eq 1 -a \
+  "$(grep -c . "$STATE/runs")" -eq $((runs_before + 1))
+check "the user's own script ran without the contract's options: $(cat "$H/custom-args")" \
+  test "$(cat "$H/custom-args")" = "|ran"
+check "the run is told in one notification: $(cat "$W/aux/notify.log")" \
+  bash -c '[ "$(grep -c . "$1")" -eq 1 ] && grep -q "Total: " "$1"' _ "$W/aux/notify.log"
+
 # --- schedule without a systemd user instance changes nothing ----------------------
 UNITS=$H/.config/systemd/user
 COMMAND_INPUT=$W/aux/password command_run schedule weekly trash --password-stdin
 check "schedule without systemd: status 1 (got $STATUS)" test "$STATUS" -eq 1
-check "it says so plainly: $ERR" grep -q 'no systemd user instance' <<<"$ERR"
+check "it says so plainly: $ERR" grep -qi 'no systemd user instance' <<<"$ERR"
 check "and writes no unit" test ! -e "$UNITS/purgely-clean.timer"
 mkdir -p "$UNITS" && printf '[Timer]\nOnCalendar=hourly\n' >"$UNITS/purgely-clean.timer"
 chown -R "$U:$U" "$H/.config/systemd"

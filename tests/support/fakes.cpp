@@ -24,6 +24,25 @@ Failure RecordingLauncher::launch(const QString &program)
     return m_system.launch(program);
 }
 
+Failure RecordingScheduler::current(Schedule *shown) const
+{
+    if (unreadable.failed())
+        return unreadable;
+    *shown = schedule;
+    return {};
+}
+
+Failure RecordingScheduler::set(const Schedule &wanted)
+{
+    sets.append(wanted);
+    if (blocked.failed())
+        return blocked;
+    if (failing.failed())
+        return failing;
+    schedule = wanted;
+    return {};
+}
+
 Failure RecordingLauncher::openInEditor(const QString &fileName)
 {
     edited.append(fileName);

@@ -3,6 +3,7 @@
 #include "framework/messageboxes.h"
 #include "platform/launcher.h"
 #include "platform/programexit.h"
+#include "platform/scheduler.h"
 #include "platform/sound.h"
 
 #include <QList>
@@ -58,6 +59,23 @@ public:
 
 private:
     ProcessLauncher m_system;
+};
+
+// Holds a schedule in memory; each set is recorded, and fails when asked.
+class RecordingScheduler final : public Scheduler
+{
+public:
+    Failure current(Schedule *schedule) const override;
+    Failure whyNotChangeable() const override { return blocked; }
+    Failure set(const Schedule &schedule) override;
+    QString nextRun() const override { return {}; }
+
+    Schedule schedule;
+    QList<Schedule> sets;
+    // Why the schedule cannot be read, changed or set; nothing when it can.
+    Failure unreadable;
+    Failure blocked;
+    Failure failing;
 };
 
 class RecordingSound final : public SoundPlayer

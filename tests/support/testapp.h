@@ -68,8 +68,9 @@ public:
     RecordingLauncher launcher;
     RecordingSound sound;
     ScriptedSystemInfo system;
+    RecordingScheduler scheduler;
     WindowRegistry windows;
-    AppContext context{windows, settings, messages, exit, launcher, sound, system};
+    AppContext context{windows, settings, messages, exit, launcher, sound, system, scheduler};
     // The splash's holds at the next start; none unless a test of the
     // splash's timing sets them.
     SplashHolds splashHolds{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};

@@ -4,7 +4,10 @@ reader user would: no pointer, no keys. Checks on the way what a reader
 announces: window roles, the item group, the toolbar's buttons, the alert and
 where the keyboard focus goes after it.
 
-    atspi_cleanup.py RUN_FOLDER
+    atspi_cleanup.py RUN_FOLDER STATE_FOLDER
+
+Then, once the run's scripts ended and the run is recorded, opens the History
+window with Ctrl+H and reads the run from its list.
 
 Exits 0 on success; prints what failed otherwise.
 """
@@ -140,6 +143,28 @@ def main():
     wait_for("the keyboard focus back on the main window after the progress dialog",
              lambda: focused_window_title() == MAIN_TITLE, 10.0)
     print("ticked '%s', pressed Continue, Start and Done by their actions" % first.name)
+
+    # The program followed the run's script to its end and recorded it.
+    runs = os.path.join(sys.argv[2], "Purgely", "runs")
+    wait_for("the run to be recorded", lambda: os.path.exists(runs) and
+             any("\twindow\t1=cleaned/" in line for line in open(runs)))
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+h"], check=True)
+    history = wait_for("the History window", lambda: top_window(app, "Clean-up History"))
+    lists = descendants(history, lambda n: n.name == "Clean-up runs" and n.getRole() in (
+        pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST))
+    if len(lists) != 1:
+        fail("expected the list 'Clean-up runs' in the History window, found %s" % [
+            (n.name, n.getRoleName()) for n in descendants(history, lambda n: True)])
+    runs_list = lists[0]
+    cells = wait_for("a run in the History list", lambda: [
+        cell.name for cell in descendants(runs_list, lambda n: n.getRole() in (
+            pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_TREE_ITEM, pyatspi.ROLE_LIST_ITEM))])
+    for expected in ("Window", first.name, "Cleaned"):
+        if expected not in cells:
+            fail("the History list does not read '%s': %s" % (expected, cells))
+    act(one(history, pyatspi.ROLE_PUSH_BUTTON, "Close"), "Press")
+    wait_for("the History window to close", lambda: top_window(app, "Clean-up History") is None)
+    print("the History window reads the run: %s" % cells)
 
 
 if __name__ == "__main__":

@@ -90,7 +90,8 @@ sys_store() {
 }
 
 # The program finds its files by bare name in its current folder, so it runs
-# in a copy of the run folder, with a settings folder of its own.
+# in a copy of the run folder, with a settings folder and a state folder (the
+# record of its runs) of its own.
 sys_start_app() {
   local program=$1
   local run_dir=${PURGELY_RUN_DIR:-$(dirname "$program")}
@@ -98,7 +99,8 @@ sys_start_app() {
   cp -R "$run_dir/." "$SYS_TMP/run/" || sys_fail "cannot copy the run folder $run_dir"
   (
     cd "$SYS_TMP/run" &&
-      exec env XDG_CONFIG_HOME="$SYS_TMP/config" QT_QPA_PLATFORM=xcb "$program"
+      exec env XDG_CONFIG_HOME="$SYS_TMP/config" XDG_STATE_HOME="$SYS_TMP/state" \
+        QT_QPA_PLATFORM=xcb "$program"
   ) >"$SYS_TMP/app.log" 2>&1 &
   SYS_APP_PID=$!
 }

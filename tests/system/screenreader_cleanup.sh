@@ -3,7 +3,8 @@
 # screen reader (atspi_cleanup.py does the work): the program and the driver
 # share a private session bus with its own accessibility bus, on a virtual X
 # display. The first item's batch file must have run, once, and the date of
-# the clean-up must be stored.
+# the clean-up must be stored; the run, followed to its end, must be read
+# from the History window.
 #
 #   screenreader_cleanup.sh PROGRAM XWIN
 set -u
@@ -31,7 +32,7 @@ printf 'echo 2.bat >> launched.txt\n' >"$SYS_TMP/run/2.bat"
 # xdotool to read where the keyboard focus is).
 xdotool windowfocus --sync "$(window_id "Helvane Purgely™")" || sys_fail "could not focus the main window"
 
-"$PYTHON" "$(dirname "$0")/atspi_cleanup.py" "$SYS_TMP/run" || sys_fail "the clean-up through AT-SPI failed"
+"$PYTHON" "$(dirname "$0")/atspi_cleanup.py" "$SYS_TMP/run" "$SYS_TMP/state" || sys_fail "the clean-up through AT-SPI failed"
 [ "$(cat "$RECORD")" = "2.bat" ] || sys_fail "unexpected launches: $(cat "$RECORD")"
 
 STORE="$SYS_TMP/config/Kestrolan/Purgely.conf"
