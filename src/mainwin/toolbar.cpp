@@ -98,9 +98,11 @@ constexpr ButtonPlace kButtons[] = {
      {Qt::CTRL | Qt::SHIFT | Qt::Key_A, kNone}},
 };
 
+// Bitmaps, stored uncompressed: the fourteen faces are read at every start,
+// and unpacking them as PNG cost more than any other picture.
 QString pictureResource(const char *picture, const char *suffix)
 {
-    return QStringLiteral(":/images/toolbar/%1%2.png")
+    return QStringLiteral(":/images/toolbar/%1%2.bmp")
         .arg(QLatin1String(picture), QLatin1String(suffix));
 }
 
