@@ -4,6 +4,7 @@
 #include "core/keeplist.h"
 
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,24 @@ bool pathLess(const QByteArray &a, const QByteArray &b)
 PreviewModel::PreviewModel(KeepList &keepList, QObject *parent)
     : QAbstractTableModel(parent), m_keepList(keepList)
 {
+}
+
+PreviewModel::~PreviewModel()
+{
+    finishKeepChanges();
+}
+
+void PreviewModel::finishKeepChanges()
+{
+    if (!m_keepThread)
+        return;
+    // Behind every change asked for: the thread ends once they are made.
+    QMetaObject::invokeMethod(
+        m_keepWorker, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    m_keepThread->wait();
+    delete m_keepThread;
+    m_keepThread = nullptr;
+    m_keepWorker = nullptr;
 }
 
 void PreviewModel::add(std::vector<PreviewEntry> entries)
@@ -296,18 +315,26 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
                : row.fate == Fate::Held  ? Qt::PartiallyChecked
                                          : Qt::Unchecked;
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleDescriptionRole: {
+        QString fate;
         switch (row.fate) {
         case Fate::Removed:
-            return tr("Will be removed");
+            fate = tr("Will be removed");
+            break;
         case Fate::Kept:
-            return tr("Kept: on the keep list");
+            fate = tr("Kept: on the keep list");
+            break;
         case Fate::Covered:
-            return tr("Kept with a folder above it");
+            fate = tr("Kept with a folder above it");
+            break;
         case Fate::Held:
-            return tr("Stays: something below it is kept");
+            fate = tr("Stays: something below it is kept");
+            break;
         }
-        break;
+        if (isBeingSaved(row))
+            fate += QLatin1Char(' ') + tr("(the keep list is being saved)");
+        return fate;
+    }
     default:
         break;
     }
@@ -351,7 +378,16 @@ bool PreviewModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 bool PreviewModel::keepRow(std::size_t row)
 {
-    if (const Failure failure = m_keepList.keep(m_rows[row].entry.path); failure.failed()) {
+    const QByteArray &path = m_rows[row].entry.path;
+    if (const Failure why = KeepList::whyNotKeepable(path); why.failed()) {
+        emit keepFailed(why.reason());
+        return false;
+    }
+    if (m_changesUnderWay > 0) {
+        // After the changes under way, or it would undo what they do.
+        startKeepChange({{path}, true});
+    } else if (const Failure failure = m_keepList.keep(path); failure.failed()) {
+        // A keep appends a line: quick enough to make at once.
         emit keepFailed(failure.reason());
         return false;
     }
@@ -369,13 +405,100 @@ bool PreviewModel::releaseRow(std::size_t row)
         if (m_rows[i].entry.kept)
             paths.append(m_rows[i].entry.path);
     }
-    if (const Failure failure = m_keepList.release(paths); failure.failed()) {
-        emit keepFailed(failure.reason());
+    if (paths.isEmpty())
         return false;
-    }
+    // Taking a path off rewrites the whole list: on the list's thread.
+    startKeepChange({paths, false});
     for (std::size_t i = row; i < end; ++i)
         m_rows[i].entry.kept = false;
     return true;
+}
+
+void PreviewModel::startKeepThread()
+{
+    if (m_keepThread)
+        return;
+    m_keepThread = new QThread;
+    m_keepWorker = new QObject;
+    m_keepWorker->moveToThread(m_keepThread);
+    connect(m_keepThread, &QThread::finished, m_keepWorker, &QObject::deleteLater);
+    m_keepThread->start();
+}
+
+void PreviewModel::prepareKeepList()
+{
+    startKeepThread();
+    // Counted as a change, so that an untick meanwhile waits behind it
+    // instead of reading the list on the window's thread.
+    ++m_changesUnderWay;
+    KeepList *list = &m_keepList;
+    QMetaObject::invokeMethod(
+        m_keepWorker,
+        [this, list] {
+            list->prepare();
+            QMetaObject::invokeMethod(
+                this, [this] { endKeepChange({}, {}); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewModel::startKeepChange(const KeepChange &change)
+{
+    startKeepThread();
+    ++m_changesUnderWay;
+    for (const QByteArray &path : change.paths)
+        ++m_unsaved[path];
+    KeepList *list = &m_keepList;
+    QMetaObject::invokeMethod(
+        m_keepWorker,
+        [this, list, change] {
+            const Failure failure =
+                change.keep ? list->keep(change.paths.constFirst()) : list->release(change.paths);
+            QMetaObject::invokeMethod(
+                this, [this, change, failure] { endKeepChange(change, failure); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewModel::endKeepChange(const KeepChange &change, const Failure &failure)
+{
+    --m_changesUnderWay;
+    for (const QByteArray &path : change.paths) {
+        if (--m_unsaved[path] == 0)
+            m_unsaved.remove(path);
+    }
+    if (failure.failed()) {
+        // Back to what the list holds, unless a later change of the same
+        // path is under way: that one decides.
+        for (const QByteArray &path : change.paths) {
+            if (const std::optional<std::size_t> row = rowOf(path);
+                row && !m_unsaved.contains(path))
+                m_rows[*row].entry.kept = !change.keep;
+        }
+        refresh();
+        emit keepFailed(failure.reason());
+    } else if (!m_rows.empty()) {
+        emit dataChanged(index(0, PathColumn), index(rowCount() - 1, PathColumn),
+                         {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    }
+    if (m_changesUnderWay == 0)
+        emit keepChangesSettled();
+}
+
+bool PreviewModel::isBeingSaved(const Row &row) const
+{
+    return !m_unsaved.isEmpty() && m_unsaved.contains(row.entry.path);
+}
+
+std::optional<std::size_t> PreviewModel::rowOf(const QByteArray &path) const
+{
+    const auto at = std::lower_bound(
+        m_rows.cbegin(), m_rows.cend(), path,
+        [](const Row &row, const QByteArray &p) { return pathLess(row.entry.path, p); });
+    if (at == m_rows.cend() || at->entry.path != path)
+        return std::nullopt;
+    return std::size_t(at - m_rows.cbegin());
 }
 
 std::size_t PreviewModel::endOfSubtree(std::size_t row) const

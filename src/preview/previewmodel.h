@@ -2,9 +2,15 @@
 
 #include "preview/previewparser.h"
 
-#include <QAbstractTableModel>
+#include "core/failure.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
+
+#include <optional>
 #include <vector>
+
+class QThread;
 
 namespace purgely {
 
@@ -17,8 +23,11 @@ class KeepList;
 // Entries come in far faster than a screen can show them: they wait in add()
 // until publish() sorts them into the rows in one change.
 //
-// Unticking a row puts its path on the keep list at once, ticking it takes it
-// off again. What is below a kept path stays too (shown unticked, and ticked
+// Unticking a row puts its path on the keep list, ticking it takes it off
+// again. The row shows its new tick at once; the list changes on a thread
+// of its own, in the order the ticks were given, since taking a path off a
+// long list rewrites the whole file. A change that does not reach the disk
+// puts the tick back and says why. What is below a kept path stays too (shown unticked, and ticked
 // again only through the kept folder), and a folder with something kept below
 // it cannot be emptied, so it stays as well (shown half ticked; ticking it
 // takes everything below it off the keep list).
@@ -42,6 +51,15 @@ public:
     };
 
     PreviewModel(KeepList &keepList, QObject *parent = nullptr);
+    ~PreviewModel() override;
+
+    // Waits until every change of the keep list asked for so far is on the
+    // disk, or failed; the keep list must outlive them.
+    void finishKeepChanges();
+    // Reads a long keep list ahead, away from the window's thread, so that
+    // the first untick is as quick as those after it.
+    void prepareKeepList();
+    bool keepChangesPending() const { return m_changesUnderWay > 0; }
 
     void add(std::vector<PreviewEntry> entries);
     bool hasPending() const { return !m_pending.empty(); }
@@ -65,6 +83,8 @@ signals:
     void totalsChanged();
     // A change of the keep list did not reach the disk; the tick is as it was.
     void keepFailed(const QString &why);
+    // Every change of the keep list asked for is on the disk, or failed.
+    void keepChangesSettled();
 
 private:
     enum class Fate : unsigned char
@@ -119,10 +139,29 @@ private:
     void showSums();
     bool keepRow(std::size_t row);
     bool releaseRow(std::size_t row);
+
+    struct KeepChange
+    {
+        QList<QByteArray> paths;
+        bool keep = false;
+    };
+    // Makes the change on the keep list's thread, after those under way.
+    void startKeepChange(const KeepChange &change);
+    void startKeepThread();
+    void endKeepChange(const KeepChange &change, const Failure &failure);
+    bool isBeingSaved(const Row &row) const;
+    // The row of a path, if the list shows it.
+    std::optional<std::size_t> rowOf(const QByteArray &path) const;
     // The rows below a row's path: those right after it, in path order.
     std::size_t endOfSubtree(std::size_t row) const;
 
     KeepList &m_keepList;
+    QThread *m_keepThread = nullptr;
+    QObject *m_keepWorker = nullptr; // lives on m_keepThread
+    int m_changesUnderWay = 0;
+    // The paths whose changes are not on the disk yet, each with the number
+    // of its changes under way.
+    QHash<QByteArray, int> m_unsaved;
     std::vector<Row> m_rows;
     std::vector<PreviewEntry> m_pending;
     Sums m_sums;

@@ -88,6 +88,9 @@ PreviewWindow::PreviewWindow(AppContext &context)
 PreviewWindow::~PreviewWindow()
 {
     stopScript();
+    // A tick given last is not lost with the window: the keep list it
+    // changes lives here.
+    m_model->finishKeepChanges();
 }
 
 void PreviewWindow::createControls()
@@ -182,6 +185,7 @@ void PreviewWindow::previewItem(const CleanItem &item, const QString &name)
     m_batchCostNs = 0;
     setWindowTitle(tr("Preview - %1").arg(name));
     m_script = item.batch();
+    m_model->prepareKeepList();
     m_list->setFocus();
     startScript(m_script);
 }

@@ -3,8 +3,10 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -69,6 +71,8 @@ private slots:
     void keepingAFolderKeepsEveryDepthBelowIt();
     void totalsNeverWrap();
     void keepingAPathLeavesLongerNamesAlone();
+    void ticksAreSavedInTheOrderGiven();
+    void releaseThatFailsPutsTheTickBack();
 };
 
 void TestPreviewModel::parserReadsPiecesOfAnySize()
@@ -299,7 +303,8 @@ void TestPreviewModel::keepingFoldersAndWhatIsBelowThem()
     // Ticking a held folder lets go of everything kept below it.
     QVERIFY(untick(0, Qt::Checked));
     QCOMPARE(ticks(model), QStringLiteral("xxxxx"));
-    QVERIFY(keepList.paths().isEmpty());
+    // Taking paths off the list is written behind the window's back.
+    QTRY_VERIFY(keepList.paths().isEmpty());
     QCOMPARE(model.totals().removedBytes, 70);
 }
 
@@ -367,6 +372,75 @@ void TestPreviewModel::keepingAPathLeavesLongerNamesAlone()
     QCOMPARE(tick("/c/xy"), Qt::Checked);
     QCOMPARE(tick("/c"), Qt::PartiallyChecked);
     QCOMPARE(model.totals().removedBytes, 6);
+}
+
+// Taking a path off the list rewrites it away from the window's thread; the
+// ticks show at once, say that the list is being saved, and every change
+// reaches the file in the order the ticks were given, also those given
+// while a rewrite is under way.
+void TestPreviewModel::ticksAreSavedInTheOrderGiven()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("keep"));
+    KeepList keepList(file);
+    PreviewModel model(keepList);
+    model.add(
+        parse(record("remove", 1, "/a") + record("remove", 2, "/b") + record("remove", 4, "/c")));
+    model.publish();
+    QSignalSpy settled(&model, &PreviewModel::keepChangesSettled);
+    const auto tick = [&model](int row, Qt::CheckState to) {
+        return model.setData(model.index(row, 0), to, Qt::CheckStateRole);
+    };
+    const auto note = [&model](int row) {
+        return model.index(row, 0).data(Qt::ToolTipRole).toString();
+    };
+
+    QVERIFY(tick(0, Qt::Unchecked) && tick(1, Qt::Unchecked));
+    QCOMPARE(keepList.paths(), (QList<QByteArray>{"/a", "/b"}));
+    QVERIFY(!model.keepChangesPending());
+    // No event is handled in between: each change waits behind the one
+    // before it, and the rows tell that they are not saved yet.
+    QVERIFY(tick(0, Qt::Checked));
+    QVERIFY(tick(2, Qt::Unchecked));
+    QVERIFY(tick(0, Qt::Unchecked));
+    QVERIFY(tick(1, Qt::Checked));
+    QCOMPARE(ticks(model), QStringLiteral("-x-"));
+    QCOMPARE(model.totals().kept, 2);
+    QVERIFY(model.keepChangesPending());
+    QVERIFY2(note(1).contains(QStringLiteral("being saved")), qPrintable(note(1)));
+    QVERIFY2(note(2).contains(QStringLiteral("being saved")), qPrintable(note(2)));
+
+    QTRY_COMPARE(settled.count(), 1);
+    QVERIFY(!model.keepChangesPending());
+    QCOMPARE(keepList.paths(), (QList<QByteArray>{"/c", "/a"}));
+    QCOMPARE(note(1), QStringLiteral("Will be removed"));
+    QCOMPARE(note(2), QStringLiteral("Kept: on the keep list"));
+    // With nothing under way, a keep is made at once again.
+    QVERIFY(tick(1, Qt::Unchecked));
+    QVERIFY(!model.keepChangesPending());
+    QCOMPARE(keepList.paths(), (QList<QByteArray>{"/c", "/a", "/b"}));
+}
+
+void TestPreviewModel::releaseThatFailsPutsTheTickBack()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("keep"));
+    KeepList keepList(file);
+    PreviewModel model(keepList);
+    model.add(parse(record("remove", 1, "/a") + record("remove", 2, "/b")));
+    model.publish();
+    QSignalSpy failed(&model, &PreviewModel::keepFailed);
+    QVERIFY(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    // The list can no longer be read, so it cannot be rewritten either.
+    QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+
+    QVERIFY(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(ticks(model), QStringLiteral("xx"));
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(ticks(model), QStringLiteral("-x"));
+    QCOMPARE(model.totals().kept, 1);
+    QVERIFY2(failed.constFirst().constFirst().toString().contains(QStringLiteral("keep list")),
+             qPrintable(failed.constFirst().constFirst().toString()));
 }
 
 PURGELY_TEST_MAIN(TestPreviewModel)
