@@ -72,42 +72,37 @@ void PreviewModel::finishKeepChanges()
 
 void PreviewModel::add(std::vector<PreviewEntry> entries)
 {
-    if (m_pending.empty())
-        m_pending = std::move(entries);
-    else
-        std::move(entries.begin(), entries.end(), std::back_inserter(m_pending));
+    std::move(entries.begin(), entries.end(), std::back_inserter(m_pending));
 }
 
 void PreviewModel::publish(std::size_t limit)
 {
     if (m_pending.empty())
         return;
-    std::vector<PreviewEntry> later;
-    if (m_pending.size() > limit) {
-        later.assign(std::make_move_iterator(m_pending.begin() + qsizetype(limit)),
-                     std::make_move_iterator(m_pending.end()));
-        m_pending.resize(limit);
-    }
-    std::stable_sort(
-        m_pending.begin(), m_pending.end(),
-        [](const PreviewEntry &a, const PreviewEntry &b) { return pathLess(a.path, b.path); });
-    // A script lists a walk: a batch's rows belong near the end of the list,
-    // so only the rows from the first new one's place on are merged and
-    // settled, and a long listing costs what its batches hold, not the
-    // length of the list at each batch.
+    // The batch comes off the front; what waits behind it stays where it is.
+    const auto taken = m_pending.begin() + qsizetype(std::min(limit, m_pending.size()));
+    std::vector<PreviewEntry> batch(std::make_move_iterator(m_pending.begin()),
+                                    std::make_move_iterator(taken));
+    m_pending.erase(m_pending.begin(), taken);
+    std::stable_sort(batch.begin(), batch.end(), [](const PreviewEntry &a, const PreviewEntry &b) {
+        return pathLess(a.path, b.path);
+    });
+    // Only the rows from the first new one's place on are merged and
+    // settled: a walk that lists in path order costs what its batches hold.
+    // One that does not (folders in the order the disk gives them) costs the
+    // length of the list from there, once for each batch.
     const std::size_t first = m_rows.size();
     const std::size_t from =
-        std::size_t(std::upper_bound(m_rows.cbegin(), m_rows.cend(), m_pending.front().path,
+        std::size_t(std::upper_bound(m_rows.cbegin(), m_rows.cend(), batch.front().path,
                                      [](const QByteArray &path, const Row &row) {
                                          return pathLess(path, row.entry.path);
                                      }) -
                     m_rows.cbegin());
     for (std::size_t i = from; i < first; ++i)
         m_sums.count(m_rows[i], -1);
-    beginInsertRows({}, int(first), int(first + m_pending.size() - 1));
-    for (PreviewEntry &entry : m_pending)
+    beginInsertRows({}, int(first), int(first + batch.size() - 1));
+    for (PreviewEntry &entry : batch)
         m_rows.push_back({std::move(entry), Fate::Removed});
-    m_pending = std::move(later);
     endInsertRows();
     if (from < first)
         mergeNewRows(from, first);
@@ -120,29 +115,47 @@ void PreviewModel::publish(std::size_t limit)
 
 void PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
 {
-    // The old rows and the new ones are each in order: one merge, and every
-    // row's old place maps to its new one.
+    // The old rows and the new ones are each in order. The new ones wait
+    // aside while the old ones move up, from the back, over the room they
+    // left: no row moves twice and nothing as long as the list is made.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<Row> merged;
-    merged.reserve(m_rows.size() - from);
-    std::vector<int> movedTo(m_rows.size() - from);
-    std::size_t old = from;
-    std::size_t added = first;
-    while (old < first || added < m_rows.size()) {
-        const bool takeNew =
-            added < m_rows.size() &&
-            (old == first || pathLess(m_rows[added].entry.path, m_rows[old].entry.path));
-        std::size_t &at = takeNew ? added : old;
-        movedTo[at - from] = int(from + merged.size());
-        merged.push_back(std::move(m_rows[at]));
-        ++at;
-    }
-    std::move(merged.begin(), merged.end(), m_rows.begin() + qsizetype(from));
+    const auto oldBegin = m_rows.cbegin() + qsizetype(from);
+    const auto oldEnd = m_rows.cbegin() + qsizetype(first);
+    std::vector<Row> added(std::make_move_iterator(m_rows.begin() + qsizetype(first)),
+                           std::make_move_iterator(m_rows.end()));
+    // Where the rows the view holds on to go: an old row moves down by the
+    // new rows before it, a new row lands behind the old rows up to it.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     for (const QModelIndex &index : before) {
         const std::size_t row = std::size_t(index.row());
-        after.append(this->index(row < from ? int(row) : movedTo[row - from], index.column()));
+        std::size_t to = row;
+        if (row >= first) {
+            const QByteArray &path = added[row - first].entry.path;
+            to = from + (row - first) +
+                 std::size_t(std::upper_bound(oldBegin, oldEnd, path,
+                                              [](const QByteArray &p, const Row &r) {
+                                                  return pathLess(p, r.entry.path);
+                                              }) -
+                             oldBegin);
+        } else if (row >= from) {
+            const QByteArray &path = m_rows[row].entry.path;
+            to = row + std::size_t(std::lower_bound(added.cbegin(), added.cend(), path,
+                                                    [](const Row &r, const QByteArray &p) {
+                                                        return pathLess(r.entry.path, p);
+                                                    }) -
+                                   added.cbegin());
+        }
+        after.append(this->index(int(to), index.column()));
+    }
+    std::size_t to = m_rows.size();
+    std::size_t old = first;
+    std::size_t fresh = added.size();
+    while (fresh > 0) {
+        // An old row equal to a new one stays before it.
+        const bool takeOld =
+            old > from && pathLess(added[fresh - 1].entry.path, m_rows[old - 1].entry.path);
+        m_rows[--to] = takeOld ? std::move(m_rows[--old]) : std::move(added[--fresh]);
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -223,8 +236,9 @@ std::vector<std::size_t> PreviewModel::foldersAbove(std::size_t first) const
     return above;
 }
 
-std::size_t PreviewModel::settleFatesFrom(std::size_t first)
+std::size_t PreviewModel::settleFatesFrom(std::size_t first, std::size_t end)
 {
+    end = std::min(end, m_rows.size());
     // One walk in path order with the folders above the present row on a
     // stack; a folder learns whether anything below it stays when it leaves.
     // The walk starts at first with the folders above it that lie before it:
@@ -250,7 +264,7 @@ std::size_t PreviewModel::settleFatesFrom(std::size_t first)
         if (done.fate != Fate::Removed && !somethingStays.empty())
             somethingStays.back() = true;
     };
-    for (std::size_t i = first; i < m_rows.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         Row &row = m_rows[i];
         while (!above.empty() && !isBelow(row.entry.path, m_rows[above.back()].entry.path))
             leave();
@@ -262,9 +276,24 @@ std::size_t PreviewModel::settleFatesFrom(std::size_t first)
     }
     while (!above.empty())
         leave();
-    for (std::size_t i = first; i < m_rows.size(); ++i)
+    for (std::size_t i = first; i < end; ++i)
         m_sums.count(m_rows[i], +1);
     return changed;
+}
+
+void PreviewModel::settleAround(std::size_t row)
+{
+    // A tick changes the fates below the outermost listed folder above the
+    // row, and no others: a tick on a long list costs what that folder holds.
+    const std::vector<std::size_t> above = foldersAbove(row);
+    const std::size_t first = above.empty() ? row : above.front();
+    const std::size_t end = endOfSubtree(first);
+    for (std::size_t i = first; i < end; ++i)
+        m_sums.count(m_rows[i], -1);
+    settleFatesFrom(first, end);
+    emit dataChanged(index(int(first), PathColumn), index(int(end) - 1, PathColumn),
+                     {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    showSums();
 }
 
 void PreviewModel::showSums()
@@ -372,7 +401,7 @@ bool PreviewModel::setData(const QModelIndex &index, const QVariant &value, int 
     else if (tick && (fate == Fate::Kept || fate == Fate::Held))
         changed = releaseRow(row);
     if (changed)
-        refresh();
+        settleAround(row);
     return changed;
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -123,11 +124,14 @@ private:
 
     // Works out every row's fate and the totals from the rows' own keeps.
     void settleFates();
-    // The same for the rows from first on, after rows were merged in there:
+    // The same for the rows from first on (to end), after rows were merged
+    // in there:
     // the rows before it keep their fates, but for the folders above row
     // first, which may now hold something kept. Returns the first row
     // whose fate may have changed.
-    std::size_t settleFatesFrom(std::size_t first);
+    std::size_t settleFatesFrom(std::size_t first, std::size_t end = std::size_t(-1));
+    // The same for the rows a tick of row may change, with the totals.
+    void settleAround(std::size_t row);
     // The rows before first whose paths are folders above row first's, the
     // outermost first.
     std::vector<std::size_t> foldersAbove(std::size_t first) const;
@@ -162,8 +166,11 @@ private:
     // The paths whose changes are not on the disk yet, each with the number
     // of its changes under way.
     QHash<QByteArray, int> m_unsaved;
-    std::vector<Row> m_rows;
-    std::vector<PreviewEntry> m_pending;
+    // Both grow by pieces: a long listing never copies the rows or the
+    // entries waiting into a larger block at once, which would hold the
+    // window for as long as the list is long.
+    std::deque<Row> m_rows;
+    std::deque<PreviewEntry> m_pending;
     Sums m_sums;
     Totals m_totals;
 };
