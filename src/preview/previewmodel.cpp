@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace purgely {
 
@@ -87,10 +88,10 @@ void PreviewModel::publish(std::size_t limit)
     std::stable_sort(batch.begin(), batch.end(), [](const PreviewEntry &a, const PreviewEntry &b) {
         return pathLess(a.path, b.path);
     });
-    // Only the rows from the first new one's place on are merged and
-    // settled: a walk that lists in path order costs what its batches hold.
-    // One that does not (folders in the order the disk gives them) costs the
-    // length of the list from there, once for each batch.
+    // Only the rows from the first new one's place on are merged: a walk
+    // that lists in path order costs what its batches hold. One that does
+    // not (folders in the order the disk gives them) moves the rows from
+    // there, once for each batch.
     const std::size_t first = m_rows.size();
     const std::size_t from =
         std::size_t(std::upper_bound(m_rows.cbegin(), m_rows.cend(), batch.front().path,
@@ -98,22 +99,64 @@ void PreviewModel::publish(std::size_t limit)
                                          return pathLess(path, row.entry.path);
                                      }) -
                     m_rows.cbegin());
-    for (std::size_t i = from; i < first; ++i)
-        m_sums.count(m_rows[i], -1);
+    // Held until settled: a row held up is not in the sums.
     beginInsertRows({}, int(first), int(first + batch.size() - 1));
     for (PreviewEntry &entry : batch)
-        m_rows.push_back({std::move(entry), Fate::Removed});
+        m_rows.push_back({std::move(entry), Fate::Held});
     endInsertRows();
-    if (from < first)
-        mergeNewRows(from, first);
-    const std::size_t changed = settleFatesFrom(from);
-    if (changed < first)
-        emit dataChanged(index(int(changed), PathColumn), index(int(first) - 1, PathColumn),
-                         {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    std::vector<std::size_t> landed;
+    if (from < first) {
+        landed = mergeNewRows(from, first);
+    } else {
+        landed.resize(batch.size());
+        std::iota(landed.begin(), landed.end(), first);
+    }
+    settleLanded(landed);
     showSums();
 }
 
-void PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
+void PreviewModel::settleLanded(const std::vector<std::size_t> &landed)
+{
+    // New rows change the fates below the outermost listed folder above
+    // them, and no others: each such folder's rows are settled once. Where
+    // too many new rows stand apart to look their folders up, the rest of
+    // the list is settled in one walk.
+    constexpr int kMostLookups = 1024;
+    int lookups = 0;
+    std::size_t changedFirst = m_rows.size();
+    std::size_t changedEnd = 0;
+    std::size_t settledTo = 0;
+    for (const std::size_t row : landed) {
+        if (row < settledTo)
+            continue;
+        std::size_t top = row;
+        // A row right after a settled folder's rows has no listed folder
+        // above it: one would hold that folder too.
+        if (row != settledTo) {
+            if (++lookups > kMostLookups) {
+                for (std::size_t i = row; i < m_rows.size(); ++i)
+                    m_sums.count(m_rows[i], -1);
+                changedFirst = std::min(changedFirst, settleFatesFrom(row));
+                changedEnd = m_rows.size();
+                break;
+            }
+            if (const std::vector<std::size_t> above = foldersAbove(row); !above.empty())
+                top = above.front();
+        }
+        settledTo = endOfSubtree(top);
+        for (std::size_t i = top; i < settledTo; ++i)
+            m_sums.count(m_rows[i], -1);
+        settleFatesFrom(top, settledTo, true);
+        changedFirst = std::min(changedFirst, top);
+        changedEnd = std::max(changedEnd, settledTo);
+    }
+    if (changedFirst < changedEnd)
+        emit dataChanged(index(int(changedFirst), PathColumn),
+                         index(int(changedEnd) - 1, PathColumn),
+                         {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
+std::vector<std::size_t> PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
 {
     // The old rows and the new ones are each in order. The new ones wait
     // aside while the old ones move up, from the back, over the room they
@@ -148,17 +191,22 @@ void PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
         }
         after.append(this->index(int(to), index.column()));
     }
+    std::vector<std::size_t> landed(added.size());
     std::size_t to = m_rows.size();
     std::size_t old = first;
     std::size_t fresh = added.size();
     while (fresh > 0) {
         // An old row equal to a new one stays before it.
-        const bool takeOld =
-            old > from && pathLess(added[fresh - 1].entry.path, m_rows[old - 1].entry.path);
-        m_rows[--to] = takeOld ? std::move(m_rows[--old]) : std::move(added[--fresh]);
+        if (old > from && pathLess(added[fresh - 1].entry.path, m_rows[old - 1].entry.path)) {
+            m_rows[--to] = std::move(m_rows[--old]);
+        } else {
+            m_rows[--to] = std::move(added[--fresh]);
+            landed[fresh] = to;
+        }
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return landed;
 }
 
 void PreviewModel::clear()
@@ -236,7 +284,7 @@ std::vector<std::size_t> PreviewModel::foldersAbove(std::size_t first) const
     return above;
 }
 
-std::size_t PreviewModel::settleFatesFrom(std::size_t first, std::size_t end)
+std::size_t PreviewModel::settleFatesFrom(std::size_t first, std::size_t end, bool outermost)
 {
     end = std::min(end, m_rows.size());
     // One walk in path order with the folders above the present row on a
@@ -246,7 +294,7 @@ std::size_t PreviewModel::settleFatesFrom(std::size_t first, std::size_t end)
     // it above row first as well. Those folders keep being kept or covered;
     // one that was to be removed now stays when something kept came below it.
     std::size_t changed = first;
-    std::vector<std::size_t> above = foldersAbove(first);
+    std::vector<std::size_t> above = outermost ? std::vector<std::size_t>() : foldersAbove(first);
     std::vector<bool> somethingStays(above.size(), false);
     auto leave = [&]() {
         const std::size_t row = above.back();
@@ -290,7 +338,7 @@ void PreviewModel::settleAround(std::size_t row)
     const std::size_t end = endOfSubtree(first);
     for (std::size_t i = first; i < end; ++i)
         m_sums.count(m_rows[i], -1);
-    settleFatesFrom(first, end);
+    settleFatesFrom(first, end, true);
     emit dataChanged(index(int(first), PathColumn), index(int(end) - 1, PathColumn),
                      {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     showSums();

@@ -129,7 +129,9 @@ private:
     // the rows before it keep their fates, but for the folders above row
     // first, which may now hold something kept. Returns the first row
     // whose fate may have changed.
-    std::size_t settleFatesFrom(std::size_t first, std::size_t end = std::size_t(-1));
+    // With outermost, no listed folder lies above row first.
+    std::size_t settleFatesFrom(std::size_t first, std::size_t end = std::size_t(-1),
+                                bool outermost = false);
     // The same for the rows a tick of row may change, with the totals.
     void settleAround(std::size_t row);
     // The rows before first whose paths are folders above row first's, the
@@ -137,7 +139,10 @@ private:
     std::vector<std::size_t> foldersAbove(std::size_t first) const;
     // Merges the rows from first on, new and in order, into those from
     // from on; the rows before from stay where they are.
-    void mergeNewRows(std::size_t from, std::size_t first);
+    // Returns where the new rows went, in order.
+    std::vector<std::size_t> mergeNewRows(std::size_t from, std::size_t first);
+    // Sets the fates the new rows at these places may change, with the sums.
+    void settleLanded(const std::vector<std::size_t> &landed);
     // Sets the rows' fates anew and tells the view and the totals.
     void refresh();
     void showSums();

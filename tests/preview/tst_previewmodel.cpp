@@ -238,6 +238,13 @@ void TestPreviewModel::batchesSettleAsOneListing_data()
                record("keep", 4, "/c/x/y/k") + record("remove", 8, "/c/x/y") +
                record("remove", 16, "/c/x") + record("remove", 32, "/c/w") +
                record("remove", 64, "/c") + record("remove", 128, "/b");
+    // Thousands of rows with no listed folder above them, landing apart
+    // from each other: settled in one walk from the first.
+    QByteArray apart;
+    for (int i = 0; i < 2500; ++i)
+        apart += record(i == 1777 ? "keep" : "remove", i, "/x/f" + QByteArray::number(i));
+    apart += record("remove", 1, "/y/z") + record("keep", 2, "/y/k") + record("remove", 4, "/y");
+    QTest::newRow("many rows apart") << apart;
 }
 
 // Only the rows from a batch's first new place on are merged and settled:
@@ -253,9 +260,20 @@ void TestPreviewModel::batchesSettleAsOneListing()
     whole.add(parse(listing));
     whole.publish();
     const std::vector<PreviewEntry> entries = parse(listing);
-    for (std::size_t batch = 1; batch <= 3; ++batch) {
+    // Batches of one, two and three entries, and every other entry, then
+    // the rest between them.
+    for (std::size_t batch = 1; batch <= 4; ++batch) {
         PreviewModel model(keepList);
-        for (std::size_t at = 0; at < entries.size(); at += batch) {
+        if (batch == 4) {
+            for (std::size_t half = 0; half < 2; ++half) {
+                std::vector<PreviewEntry> every;
+                for (std::size_t at = half; at < entries.size(); at += 2)
+                    every.push_back(entries[at]);
+                model.add(std::move(every));
+                model.publish();
+            }
+        }
+        for (std::size_t at = 0; batch < 4 && at < entries.size(); at += batch) {
             model.add({entries.begin() + qsizetype(at),
                        entries.begin() + qsizetype(std::min(entries.size(), at + batch))});
             model.publish();
