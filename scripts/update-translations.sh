@@ -27,8 +27,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The program: every source but the scripts' helper, which prints nothing
-# for a person. English holds only the plural forms.
+# The program: every source but the scripts' helper, whose messages are the
+# scripts' (below). English holds only the plural forms.
 find src -path src/sweep -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | LC_ALL=C sort \
   >"$work/sources.lst"
 options=(-no-obsolete -locations none -silent -I src "@$work/sources.lst")
@@ -61,6 +61,11 @@ xgettext --language=Shell --from-code=UTF-8 --no-location --sort-output \
   --keyword=purge_t --keyword=purge_g --keyword=purge_nt:1,2 \
   --package-name=Purgely --msgid-bugs-address=purgely@kestrolan.com \
   -o "$work/purgely-scripts.pot" "$scripts/purgely-lib.sh" "$scripts"/*.bat "$work/script-texts.sh"
+# The scripts' helper says its messages from the same catalogues.
+xgettext --language=C++ --from-code=UTF-8 --no-location --sort-output --join-existing \
+  --keyword= --keyword=sentence:1 --keyword=laterSentence:1 --flag=sentence:1:no-c-format \
+  -o "$work/purgely-scripts.pot" src/sweep/main.cpp src/core/fs/sweep_unix.cpp \
+  src/core/fs/sweepwalk_unix.cpp
 for po in translations/scripts/*.po; do
   target=$po
   if [ -n "$into" ]; then

@@ -1160,6 +1160,10 @@ Version %1.%2 (%1.%2.%3)</translation>
         <source>Size</source>
         <translation>Größe</translation>
     </message>
+    <message>
+        <source>(the keep list is being saved)</source>
+        <translation>(die Behalten-Liste wird gespeichert)</translation>
+    </message>
 </context>
 <context>
     <name>purgely::PreviewWindow</name>

@@ -104,6 +104,12 @@ qsizetype KeepList::Index::count(quint64 hash) const
     return last - first;
 }
 
+void KeepList::prepare()
+{
+    // Without the lock: a change made meanwhile is seen by the file's stamp.
+    refreshIndex();
+}
+
 Failure KeepList::keep(QByteArrayView path)
 {
     if (Failure why = whyNotKeepable(path); why.failed())

@@ -47,6 +47,10 @@ public:
     QList<QByteArray> paths() const;
     bool contains(QByteArrayView path) const;
 
+    // Reads the list's index ahead of the first change, which then costs
+    // what it changes. Nothing is written; a change checks the file again.
+    void prepare();
+
     // Puts a path on the list unless it is there already.
     Failure keep(QByteArrayView path);
     // Takes every line that stands for one of the paths off the list.

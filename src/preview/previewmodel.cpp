@@ -4,10 +4,12 @@
 #include "core/keeplist.h"
 
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <numeric>
 
 namespace purgely {
 
@@ -51,82 +53,160 @@ PreviewModel::PreviewModel(KeepList &keepList, QObject *parent)
 {
 }
 
+PreviewModel::~PreviewModel()
+{
+    finishKeepChanges();
+}
+
+void PreviewModel::finishKeepChanges()
+{
+    if (!m_keepThread)
+        return;
+    // Behind every change asked for: the thread ends once they are made.
+    QMetaObject::invokeMethod(
+        m_keepWorker, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    m_keepThread->wait();
+    delete m_keepThread;
+    m_keepThread = nullptr;
+    m_keepWorker = nullptr;
+}
+
 void PreviewModel::add(std::vector<PreviewEntry> entries)
 {
-    if (m_pending.empty())
-        m_pending = std::move(entries);
-    else
-        std::move(entries.begin(), entries.end(), std::back_inserter(m_pending));
+    std::move(entries.begin(), entries.end(), std::back_inserter(m_pending));
 }
 
 void PreviewModel::publish(std::size_t limit)
 {
     if (m_pending.empty())
         return;
-    std::vector<PreviewEntry> later;
-    if (m_pending.size() > limit) {
-        later.assign(std::make_move_iterator(m_pending.begin() + qsizetype(limit)),
-                     std::make_move_iterator(m_pending.end()));
-        m_pending.resize(limit);
-    }
-    std::stable_sort(
-        m_pending.begin(), m_pending.end(),
-        [](const PreviewEntry &a, const PreviewEntry &b) { return pathLess(a.path, b.path); });
-    // A script lists a walk: a batch's rows belong near the end of the list,
-    // so only the rows from the first new one's place on are merged and
-    // settled, and a long listing costs what its batches hold, not the
-    // length of the list at each batch.
+    // The batch comes off the front; what waits behind it stays where it is.
+    const auto taken = m_pending.begin() + qsizetype(std::min(limit, m_pending.size()));
+    std::vector<PreviewEntry> batch(std::make_move_iterator(m_pending.begin()),
+                                    std::make_move_iterator(taken));
+    m_pending.erase(m_pending.begin(), taken);
+    std::stable_sort(batch.begin(), batch.end(), [](const PreviewEntry &a, const PreviewEntry &b) {
+        return pathLess(a.path, b.path);
+    });
+    // Only the rows from the first new one's place on are merged: a walk
+    // that lists in path order costs what its batches hold. One that does
+    // not (folders in the order the disk gives them) moves the rows from
+    // there, once for each batch.
     const std::size_t first = m_rows.size();
     const std::size_t from =
-        std::size_t(std::upper_bound(m_rows.cbegin(), m_rows.cend(), m_pending.front().path,
+        std::size_t(std::upper_bound(m_rows.cbegin(), m_rows.cend(), batch.front().path,
                                      [](const QByteArray &path, const Row &row) {
                                          return pathLess(path, row.entry.path);
                                      }) -
                     m_rows.cbegin());
-    for (std::size_t i = from; i < first; ++i)
-        m_sums.count(m_rows[i], -1);
-    beginInsertRows({}, int(first), int(first + m_pending.size() - 1));
-    for (PreviewEntry &entry : m_pending)
-        m_rows.push_back({std::move(entry), Fate::Removed});
-    m_pending = std::move(later);
+    // Held until settled: a row held up is not in the sums.
+    beginInsertRows({}, int(first), int(first + batch.size() - 1));
+    for (PreviewEntry &entry : batch)
+        m_rows.push_back({std::move(entry), Fate::Held});
     endInsertRows();
-    if (from < first)
-        mergeNewRows(from, first);
-    const std::size_t changed = settleFatesFrom(from);
-    if (changed < first)
-        emit dataChanged(index(int(changed), PathColumn), index(int(first) - 1, PathColumn),
-                         {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    std::vector<std::size_t> landed;
+    if (from < first) {
+        landed = mergeNewRows(from, first);
+    } else {
+        landed.resize(batch.size());
+        std::iota(landed.begin(), landed.end(), first);
+    }
+    settleLanded(landed);
     showSums();
 }
 
-void PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
+void PreviewModel::settleLanded(const std::vector<std::size_t> &landed)
 {
-    // The old rows and the new ones are each in order: one merge, and every
-    // row's old place maps to its new one.
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<Row> merged;
-    merged.reserve(m_rows.size() - from);
-    std::vector<int> movedTo(m_rows.size() - from);
-    std::size_t old = from;
-    std::size_t added = first;
-    while (old < first || added < m_rows.size()) {
-        const bool takeNew =
-            added < m_rows.size() &&
-            (old == first || pathLess(m_rows[added].entry.path, m_rows[old].entry.path));
-        std::size_t &at = takeNew ? added : old;
-        movedTo[at - from] = int(from + merged.size());
-        merged.push_back(std::move(m_rows[at]));
-        ++at;
+    // New rows change the fates below the outermost listed folder above
+    // them, and no others: each such folder's rows are settled once. Where
+    // too many new rows stand apart to look their folders up, the rest of
+    // the list is settled in one walk.
+    constexpr int kMostLookups = 1024;
+    int lookups = 0;
+    std::size_t changedFirst = m_rows.size();
+    std::size_t changedEnd = 0;
+    std::size_t settledTo = 0;
+    for (const std::size_t row : landed) {
+        if (row < settledTo)
+            continue;
+        std::size_t top = row;
+        // A row right after a settled folder's rows has no listed folder
+        // above it: one would hold that folder too.
+        if (row != settledTo) {
+            if (++lookups > kMostLookups) {
+                for (std::size_t i = row; i < m_rows.size(); ++i)
+                    m_sums.count(m_rows[i], -1);
+                changedFirst = std::min(changedFirst, settleFatesFrom(row));
+                changedEnd = m_rows.size();
+                break;
+            }
+            if (const std::vector<std::size_t> above = foldersAbove(row); !above.empty())
+                top = above.front();
+        }
+        settledTo = endOfSubtree(top);
+        for (std::size_t i = top; i < settledTo; ++i)
+            m_sums.count(m_rows[i], -1);
+        settleFatesFrom(top, settledTo, true);
+        changedFirst = std::min(changedFirst, top);
+        changedEnd = std::max(changedEnd, settledTo);
     }
-    std::move(merged.begin(), merged.end(), m_rows.begin() + qsizetype(from));
+    if (changedFirst < changedEnd)
+        emit dataChanged(index(int(changedFirst), PathColumn),
+                         index(int(changedEnd) - 1, PathColumn),
+                         {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
+std::vector<std::size_t> PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
+{
+    // The old rows and the new ones are each in order. The new ones wait
+    // aside while the old ones move up, from the back, over the room they
+    // left: no row moves twice and nothing as long as the list is made.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const auto oldBegin = m_rows.cbegin() + qsizetype(from);
+    const auto oldEnd = m_rows.cbegin() + qsizetype(first);
+    std::vector<Row> added(std::make_move_iterator(m_rows.begin() + qsizetype(first)),
+                           std::make_move_iterator(m_rows.end()));
+    // Where the rows the view holds on to go: an old row moves down by the
+    // new rows before it, a new row lands behind the old rows up to it.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     for (const QModelIndex &index : before) {
         const std::size_t row = std::size_t(index.row());
-        after.append(this->index(row < from ? int(row) : movedTo[row - from], index.column()));
+        std::size_t to = row;
+        if (row >= first) {
+            const QByteArray &path = added[row - first].entry.path;
+            to = from + (row - first) +
+                 std::size_t(std::upper_bound(oldBegin, oldEnd, path,
+                                              [](const QByteArray &p, const Row &r) {
+                                                  return pathLess(p, r.entry.path);
+                                              }) -
+                             oldBegin);
+        } else if (row >= from) {
+            const QByteArray &path = m_rows[row].entry.path;
+            to = row + std::size_t(std::lower_bound(added.cbegin(), added.cend(), path,
+                                                    [](const Row &r, const QByteArray &p) {
+                                                        return pathLess(r.entry.path, p);
+                                                    }) -
+                                   added.cbegin());
+        }
+        after.append(this->index(int(to), index.column()));
+    }
+    std::vector<std::size_t> landed(added.size());
+    std::size_t to = m_rows.size();
+    std::size_t old = first;
+    std::size_t fresh = added.size();
+    while (fresh > 0) {
+        // An old row equal to a new one stays before it.
+        if (old > from && pathLess(added[fresh - 1].entry.path, m_rows[old - 1].entry.path)) {
+            m_rows[--to] = std::move(m_rows[--old]);
+        } else {
+            m_rows[--to] = std::move(added[--fresh]);
+            landed[fresh] = to;
+        }
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    return landed;
 }
 
 void PreviewModel::clear()
@@ -204,8 +284,9 @@ std::vector<std::size_t> PreviewModel::foldersAbove(std::size_t first) const
     return above;
 }
 
-std::size_t PreviewModel::settleFatesFrom(std::size_t first)
+std::size_t PreviewModel::settleFatesFrom(std::size_t first, std::size_t end, bool outermost)
 {
+    end = std::min(end, m_rows.size());
     // One walk in path order with the folders above the present row on a
     // stack; a folder learns whether anything below it stays when it leaves.
     // The walk starts at first with the folders above it that lie before it:
@@ -213,7 +294,7 @@ std::size_t PreviewModel::settleFatesFrom(std::size_t first)
     // it above row first as well. Those folders keep being kept or covered;
     // one that was to be removed now stays when something kept came below it.
     std::size_t changed = first;
-    std::vector<std::size_t> above = foldersAbove(first);
+    std::vector<std::size_t> above = outermost ? std::vector<std::size_t>() : foldersAbove(first);
     std::vector<bool> somethingStays(above.size(), false);
     auto leave = [&]() {
         const std::size_t row = above.back();
@@ -231,7 +312,7 @@ std::size_t PreviewModel::settleFatesFrom(std::size_t first)
         if (done.fate != Fate::Removed && !somethingStays.empty())
             somethingStays.back() = true;
     };
-    for (std::size_t i = first; i < m_rows.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         Row &row = m_rows[i];
         while (!above.empty() && !isBelow(row.entry.path, m_rows[above.back()].entry.path))
             leave();
@@ -243,9 +324,24 @@ std::size_t PreviewModel::settleFatesFrom(std::size_t first)
     }
     while (!above.empty())
         leave();
-    for (std::size_t i = first; i < m_rows.size(); ++i)
+    for (std::size_t i = first; i < end; ++i)
         m_sums.count(m_rows[i], +1);
     return changed;
+}
+
+void PreviewModel::settleAround(std::size_t row)
+{
+    // A tick changes the fates below the outermost listed folder above the
+    // row, and no others: a tick on a long list costs what that folder holds.
+    const std::vector<std::size_t> above = foldersAbove(row);
+    const std::size_t first = above.empty() ? row : above.front();
+    const std::size_t end = endOfSubtree(first);
+    for (std::size_t i = first; i < end; ++i)
+        m_sums.count(m_rows[i], -1);
+    settleFatesFrom(first, end, true);
+    emit dataChanged(index(int(first), PathColumn), index(int(end) - 1, PathColumn),
+                     {Qt::CheckStateRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    showSums();
 }
 
 void PreviewModel::showSums()
@@ -296,18 +392,26 @@ QVariant PreviewModel::data(const QModelIndex &index, int role) const
                : row.fate == Fate::Held  ? Qt::PartiallyChecked
                                          : Qt::Unchecked;
     case Qt::ToolTipRole:
-    case Qt::AccessibleDescriptionRole:
+    case Qt::AccessibleDescriptionRole: {
+        QString fate;
         switch (row.fate) {
         case Fate::Removed:
-            return tr("Will be removed");
+            fate = tr("Will be removed");
+            break;
         case Fate::Kept:
-            return tr("Kept: on the keep list");
+            fate = tr("Kept: on the keep list");
+            break;
         case Fate::Covered:
-            return tr("Kept with a folder above it");
+            fate = tr("Kept with a folder above it");
+            break;
         case Fate::Held:
-            return tr("Stays: something below it is kept");
+            fate = tr("Stays: something below it is kept");
+            break;
         }
-        break;
+        if (isBeingSaved(row))
+            fate += QLatin1Char(' ') + tr("(the keep list is being saved)");
+        return fate;
+    }
     default:
         break;
     }
@@ -345,13 +449,22 @@ bool PreviewModel::setData(const QModelIndex &index, const QVariant &value, int 
     else if (tick && (fate == Fate::Kept || fate == Fate::Held))
         changed = releaseRow(row);
     if (changed)
-        refresh();
+        settleAround(row);
     return changed;
 }
 
 bool PreviewModel::keepRow(std::size_t row)
 {
-    if (const Failure failure = m_keepList.keep(m_rows[row].entry.path); failure.failed()) {
+    const QByteArray &path = m_rows[row].entry.path;
+    if (const Failure why = KeepList::whyNotKeepable(path); why.failed()) {
+        emit keepFailed(why.reason());
+        return false;
+    }
+    if (m_changesUnderWay > 0) {
+        // After the changes under way, or it would undo what they do.
+        startKeepChange({{path}, true});
+    } else if (const Failure failure = m_keepList.keep(path); failure.failed()) {
+        // A keep appends a line: quick enough to make at once.
         emit keepFailed(failure.reason());
         return false;
     }
@@ -369,13 +482,100 @@ bool PreviewModel::releaseRow(std::size_t row)
         if (m_rows[i].entry.kept)
             paths.append(m_rows[i].entry.path);
     }
-    if (const Failure failure = m_keepList.release(paths); failure.failed()) {
-        emit keepFailed(failure.reason());
+    if (paths.isEmpty())
         return false;
-    }
+    // Taking a path off rewrites the whole list: on the list's thread.
+    startKeepChange({paths, false});
     for (std::size_t i = row; i < end; ++i)
         m_rows[i].entry.kept = false;
     return true;
+}
+
+void PreviewModel::startKeepThread()
+{
+    if (m_keepThread)
+        return;
+    m_keepThread = new QThread;
+    m_keepWorker = new QObject;
+    m_keepWorker->moveToThread(m_keepThread);
+    connect(m_keepThread, &QThread::finished, m_keepWorker, &QObject::deleteLater);
+    m_keepThread->start();
+}
+
+void PreviewModel::prepareKeepList()
+{
+    startKeepThread();
+    // Counted as a change, so that an untick meanwhile waits behind it
+    // instead of reading the list on the window's thread.
+    ++m_changesUnderWay;
+    KeepList *list = &m_keepList;
+    QMetaObject::invokeMethod(
+        m_keepWorker,
+        [this, list] {
+            list->prepare();
+            QMetaObject::invokeMethod(
+                this, [this] { endKeepChange({}, {}); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewModel::startKeepChange(const KeepChange &change)
+{
+    startKeepThread();
+    ++m_changesUnderWay;
+    for (const QByteArray &path : change.paths)
+        ++m_unsaved[path];
+    KeepList *list = &m_keepList;
+    QMetaObject::invokeMethod(
+        m_keepWorker,
+        [this, list, change] {
+            const Failure failure =
+                change.keep ? list->keep(change.paths.constFirst()) : list->release(change.paths);
+            QMetaObject::invokeMethod(
+                this, [this, change, failure] { endKeepChange(change, failure); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewModel::endKeepChange(const KeepChange &change, const Failure &failure)
+{
+    --m_changesUnderWay;
+    for (const QByteArray &path : change.paths) {
+        if (--m_unsaved[path] == 0)
+            m_unsaved.remove(path);
+    }
+    if (failure.failed()) {
+        // Back to what the list holds, unless a later change of the same
+        // path is under way: that one decides.
+        for (const QByteArray &path : change.paths) {
+            if (const std::optional<std::size_t> row = rowOf(path);
+                row && !m_unsaved.contains(path))
+                m_rows[*row].entry.kept = !change.keep;
+        }
+        refresh();
+        emit keepFailed(failure.reason());
+    } else if (!m_rows.empty()) {
+        emit dataChanged(index(0, PathColumn), index(rowCount() - 1, PathColumn),
+                         {Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    }
+    if (m_changesUnderWay == 0)
+        emit keepChangesSettled();
+}
+
+bool PreviewModel::isBeingSaved(const Row &row) const
+{
+    return !m_unsaved.isEmpty() && m_unsaved.contains(row.entry.path);
+}
+
+std::optional<std::size_t> PreviewModel::rowOf(const QByteArray &path) const
+{
+    const auto at = std::lower_bound(
+        m_rows.cbegin(), m_rows.cend(), path,
+        [](const Row &row, const QByteArray &p) { return pathLess(row.entry.path, p); });
+    if (at == m_rows.cend() || at->entry.path != path)
+        return std::nullopt;
+    return std::size_t(at - m_rows.cbegin());
 }
 
 std::size_t PreviewModel::endOfSubtree(std::size_t row) const

@@ -2,9 +2,16 @@
 
 #include "preview/previewparser.h"
 
-#include <QAbstractTableModel>
+#include "core/failure.h"
 
+#include <QAbstractTableModel>
+#include <QHash>
+
+#include <deque>
+#include <optional>
 #include <vector>
+
+class QThread;
 
 namespace purgely {
 
@@ -17,8 +24,11 @@ class KeepList;
 // Entries come in far faster than a screen can show them: they wait in add()
 // until publish() sorts them into the rows in one change.
 //
-// Unticking a row puts its path on the keep list at once, ticking it takes it
-// off again. What is below a kept path stays too (shown unticked, and ticked
+// Unticking a row puts its path on the keep list, ticking it takes it off
+// again. The row shows its new tick at once; the list changes on a thread
+// of its own, in the order the ticks were given, since taking a path off a
+// long list rewrites the whole file. A change that does not reach the disk
+// puts the tick back and says why. What is below a kept path stays too (shown unticked, and ticked
 // again only through the kept folder), and a folder with something kept below
 // it cannot be emptied, so it stays as well (shown half ticked; ticking it
 // takes everything below it off the keep list).
@@ -42,6 +52,15 @@ public:
     };
 
     PreviewModel(KeepList &keepList, QObject *parent = nullptr);
+    ~PreviewModel() override;
+
+    // Waits until every change of the keep list asked for so far is on the
+    // disk, or failed; the keep list must outlive them.
+    void finishKeepChanges();
+    // Reads a long keep list ahead, away from the window's thread, so that
+    // the first untick is as quick as those after it.
+    void prepareKeepList();
+    bool keepChangesPending() const { return m_changesUnderWay > 0; }
 
     void add(std::vector<PreviewEntry> entries);
     bool hasPending() const { return !m_pending.empty(); }
@@ -65,6 +84,8 @@ signals:
     void totalsChanged();
     // A change of the keep list did not reach the disk; the tick is as it was.
     void keepFailed(const QString &why);
+    // Every change of the keep list asked for is on the disk, or failed.
+    void keepChangesSettled();
 
 private:
     enum class Fate : unsigned char
@@ -103,28 +124,58 @@ private:
 
     // Works out every row's fate and the totals from the rows' own keeps.
     void settleFates();
-    // The same for the rows from first on, after rows were merged in there:
+    // The same for the rows from first on (to end), after rows were merged
+    // in there:
     // the rows before it keep their fates, but for the folders above row
     // first, which may now hold something kept. Returns the first row
     // whose fate may have changed.
-    std::size_t settleFatesFrom(std::size_t first);
+    // With outermost, no listed folder lies above row first.
+    std::size_t settleFatesFrom(std::size_t first, std::size_t end = std::size_t(-1),
+                                bool outermost = false);
+    // The same for the rows a tick of row may change, with the totals.
+    void settleAround(std::size_t row);
     // The rows before first whose paths are folders above row first's, the
     // outermost first.
     std::vector<std::size_t> foldersAbove(std::size_t first) const;
     // Merges the rows from first on, new and in order, into those from
     // from on; the rows before from stay where they are.
-    void mergeNewRows(std::size_t from, std::size_t first);
+    // Returns where the new rows went, in order.
+    std::vector<std::size_t> mergeNewRows(std::size_t from, std::size_t first);
+    // Sets the fates the new rows at these places may change, with the sums.
+    void settleLanded(const std::vector<std::size_t> &landed);
     // Sets the rows' fates anew and tells the view and the totals.
     void refresh();
     void showSums();
     bool keepRow(std::size_t row);
     bool releaseRow(std::size_t row);
+
+    struct KeepChange
+    {
+        QList<QByteArray> paths;
+        bool keep = false;
+    };
+    // Makes the change on the keep list's thread, after those under way.
+    void startKeepChange(const KeepChange &change);
+    void startKeepThread();
+    void endKeepChange(const KeepChange &change, const Failure &failure);
+    bool isBeingSaved(const Row &row) const;
+    // The row of a path, if the list shows it.
+    std::optional<std::size_t> rowOf(const QByteArray &path) const;
     // The rows below a row's path: those right after it, in path order.
     std::size_t endOfSubtree(std::size_t row) const;
 
     KeepList &m_keepList;
-    std::vector<Row> m_rows;
-    std::vector<PreviewEntry> m_pending;
+    QThread *m_keepThread = nullptr;
+    QObject *m_keepWorker = nullptr; // lives on m_keepThread
+    int m_changesUnderWay = 0;
+    // The paths whose changes are not on the disk yet, each with the number
+    // of its changes under way.
+    QHash<QByteArray, int> m_unsaved;
+    // Both grow by pieces: a long listing never copies the rows or the
+    // entries waiting into a larger block at once, which would hold the
+    // window for as long as the list is long.
+    std::deque<Row> m_rows;
+    std::deque<PreviewEntry> m_pending;
     Sums m_sums;
     Totals m_totals;
 };

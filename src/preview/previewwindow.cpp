@@ -27,12 +27,17 @@ namespace purgely {
 
 namespace {
 
-// About one frame of a 30 Hz screen; a batch may take at most a quarter of
-// the time between batches, so that a long list never holds the window back.
+// About one frame of a 30 Hz screen; the window has at least as much time
+// between batches as the last batch took, so that a long list never holds
+// it back for long, and a long listing is not stretched by waits either.
 constexpr int kFrameMs = 33;
-constexpr int kCostShare = 3;
-// The most entries one batch sorts into the list.
+constexpr int kCostShare = 1;
+// The entries the first batches sort into the list.
 constexpr std::size_t kBatchLimit = 10'000;
+// Later batches take a share of the list, up to a size whose sorting still
+// leaves the window answering.
+constexpr std::size_t kBatchGrowth = 4;
+constexpr std::size_t kBatchMost = 64 * 1024;
 // The script's messages kept for reading; a script gone wild cannot fill
 // the memory with them.
 constexpr qsizetype kErrorLimit = 256 * 1024;
@@ -72,6 +77,9 @@ PreviewWindow::PreviewWindow(AppContext &context)
 PreviewWindow::~PreviewWindow()
 {
     stopScript();
+    // A tick given last is not lost with the window: the keep list it
+    // changes lives here.
+    m_model->finishKeepChanges();
 }
 
 void PreviewWindow::createControls()
@@ -166,6 +174,7 @@ void PreviewWindow::previewItem(const CleanItem &item, const QString &name)
     m_batchCostNs = 0;
     setWindowTitle(tr("Preview - %1").arg(name));
     m_script = item.batch();
+    m_model->prepareKeepList();
     m_list->setFocus();
     startScript(m_script);
 }
@@ -232,7 +241,10 @@ void PreviewWindow::showNewRows()
         return;
     QElapsedTimer clock;
     clock.start();
-    m_model->publish(kBatchLimit);
+    // The list lays out all its rows again after each batch: batches that
+    // grow with the list keep that work in step with the list's length.
+    m_model->publish(
+        std::clamp(std::size_t(m_model->rowCount()) / kBatchGrowth, kBatchLimit, kBatchMost));
     if (m_list->isVisible())
         m_list->doItemsLayout();
     m_batchCostNs = clock.nsecsElapsed();

@@ -20,6 +20,7 @@
 // and cannot be read).
 
 #include "core/fs/sweep.h"
+#include "core/fs/sweeptext.h"
 #include "core/scriptcontract.h"
 
 #include <fcntl.h>
@@ -263,13 +264,13 @@ int replaceFile(const OpenFolder &folder, const std::string &given, const std::s
     if (name.find('/') != std::string::npos || !readStatus(folder.fd.get(), name.c_str(), &status))
         return Done;
     if (S_ISLNK(status.mode)) {
-        say("skipped " + shownPath(physical) + ": it is a symbolic link");
+        say(sentence("skipped %1: it is a symbolic link", {shownPath(physical)}));
         return Done;
     }
     if (!S_ISREG(status.mode))
         return Done;
     if (status.owner != uid) {
-        say("skipped " + shownPath(physical) + ": it is not owned by you");
+        say(sentence("skipped %1: it is not owned by you", {shownPath(physical)}));
         return Done;
     }
     std::string content;
@@ -278,7 +279,8 @@ int replaceFile(const OpenFolder &folder, const std::string &given, const std::s
     const bool kept = keep.keepsOrAbove(physical) || keep.keepsOrAbove(given + '/' + name);
     const auto listed = [&] {
         std::string line;
-        appendListing(line, {physical, false, kept, status.size, "emptied"}, machine);
+        appendListing(line, {physical, false, kept, status.size, laterSentence("emptied")},
+                      machine);
         out.add(line);
     };
     if (kept) {
@@ -307,7 +309,7 @@ int replaceFile(const OpenFolder &folder, const std::string &given, const std::s
         if (!whole) {
             if (file)
                 ::unlinkat(folder.fd.get(), temporary.c_str(), 0);
-            say("could not empty " + shownPath(physical));
+            say(sentence("could not empty %1", {shownPath(physical)}));
             return Failures;
         }
     }
@@ -317,20 +319,34 @@ int replaceFile(const OpenFolder &folder, const std::string &given, const std::s
     return Done;
 }
 
+// The scripts' catalogues: locale/ beside the helper, as beside the scripts.
+std::string cataloguesFolder()
+{
+    std::string self(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
+    if (length <= 0 || static_cast<size_t>(length) >= self.size())
+        return {};
+    self.resize(static_cast<size_t>(length));
+    return self.substr(0, self.rfind('/')) + "/locale";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const std::string folder = cataloguesFolder(); !folder.empty())
+        useUserLanguage(folder);
     Options options;
     if (!parse(argc, argv, &options)) {
-        say("usage: see the head of its source");
+        say(sentence("usage: see the head of its source"));
         return Usage;
     }
     g_name = options.name;
     const uid_t uid = ::geteuid();
     if (uid == 0)
         return refuse(options.output, purgely::ScriptContract::Refusal::kRoot,
-                      "refusing to run as root: it cleans the files of the user who runs it");
+                      sentence("refusing to run as root: it cleans the files of the user "
+                               "who runs it"));
     // A tree deeper than the descriptors allowed by default is still walked.
     rlimit files = {};
     if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
@@ -344,8 +360,8 @@ int main(int argc, char **argv)
                                                              nullptr, &home, &why) == Opened::Yes;
     if (!options.home.empty() && !haveHome)
         return refuse(options.output, purgely::ScriptContract::Refusal::kHome,
-                      "refusing to run: $HOME (" + shownPath(options.home) +
-                          ") is not a folder owned by you");
+                      sentence("refusing to run: $HOME (%1) is not a folder owned by you",
+                               {shownPath(options.home)}));
     OpenFolder start;
     switch (openStart(options.start, options.kind, uid, haveHome ? &home : nullptr, &start, &why)) {
     case Opened::Yes:
@@ -353,10 +369,10 @@ int main(int argc, char **argv)
     case Opened::Missing:
         return Missing;
     case Opened::Refused:
-        say("skipped " + shownPath(options.start) + ": " + why);
+        say(sentence("skipped %1: %2", {shownPath(options.start), why}));
         return Skipped;
     case Opened::Failed:
-        say("skipped " + shownPath(options.start) + ": " + why);
+        say(sentence("skipped %1: %2", {shownPath(options.start), why}));
         return Failures;
     }
     if (options.output == Output::Check) {
@@ -368,8 +384,8 @@ int main(int argc, char **argv)
     KeepList keep;
     if (!options.keepFile.empty() && !keep.read(options.keepFile))
         return refuse(options.output, purgely::ScriptContract::Refusal::kKeepList,
-                      "refusing to run: the keep list " + shownPath(options.keepFile) +
-                          " cannot be read (" + std::strerror(errno) + ")");
+                      sentence("refusing to run: the keep list %1 cannot be read (%2)",
+                               {shownPath(options.keepFile), std::strerror(errno)}));
     const std::string given = options.in.empty() ? options.start : options.start + '/' + options.in;
     OpenFolder folder;
     switch (openBelow(start, options.in, uid, &folder, &why)) {
@@ -378,15 +394,15 @@ int main(int argc, char **argv)
     case Opened::Missing:
         return Missing;
     case Opened::Refused:
-        say("skipped " + shownPath(given) + ": " + why);
+        say(sentence("skipped %1: %2", {shownPath(given), why}));
         return Skipped;
     case Opened::Failed:
-        say("cannot read " + shownPath(given) + ": " + why + "; left as it is");
+        say(sentence("cannot read %1: %2; left as it is", {shownPath(given), why}));
         return Failures;
     }
     if (options.kind == StartKind::Home && options.in.empty() &&
         options.action != Options::Action::Entries && !options.homeItself) {
-        say("skipped " + shownPath(given) + ": it is the home folder itself");
+        say(sentence("skipped %1: it is the home folder itself", {shownPath(given)}));
         return Skipped;
     }
 

@@ -3,8 +3,10 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -69,6 +71,8 @@ private slots:
     void keepingAFolderKeepsEveryDepthBelowIt();
     void totalsNeverWrap();
     void keepingAPathLeavesLongerNamesAlone();
+    void ticksAreSavedInTheOrderGiven();
+    void releaseThatFailsPutsTheTickBack();
 };
 
 void TestPreviewModel::parserReadsPiecesOfAnySize()
@@ -234,6 +238,13 @@ void TestPreviewModel::batchesSettleAsOneListing_data()
                record("keep", 4, "/c/x/y/k") + record("remove", 8, "/c/x/y") +
                record("remove", 16, "/c/x") + record("remove", 32, "/c/w") +
                record("remove", 64, "/c") + record("remove", 128, "/b");
+    // Thousands of rows with no listed folder above them, landing apart
+    // from each other: settled in one walk from the first.
+    QByteArray apart;
+    for (int i = 0; i < 2500; ++i)
+        apart += record(i == 1777 ? "keep" : "remove", i, "/x/f" + QByteArray::number(i));
+    apart += record("remove", 1, "/y/z") + record("keep", 2, "/y/k") + record("remove", 4, "/y");
+    QTest::newRow("many rows apart") << apart;
 }
 
 // Only the rows from a batch's first new place on are merged and settled:
@@ -249,9 +260,20 @@ void TestPreviewModel::batchesSettleAsOneListing()
     whole.add(parse(listing));
     whole.publish();
     const std::vector<PreviewEntry> entries = parse(listing);
-    for (std::size_t batch = 1; batch <= 3; ++batch) {
+    // Batches of one, two and three entries, and every other entry, then
+    // the rest between them.
+    for (std::size_t batch = 1; batch <= 4; ++batch) {
         PreviewModel model(keepList);
-        for (std::size_t at = 0; at < entries.size(); at += batch) {
+        if (batch == 4) {
+            for (std::size_t half = 0; half < 2; ++half) {
+                std::vector<PreviewEntry> every;
+                for (std::size_t at = half; at < entries.size(); at += 2)
+                    every.push_back(entries[at]);
+                model.add(std::move(every));
+                model.publish();
+            }
+        }
+        for (std::size_t at = 0; batch < 4 && at < entries.size(); at += batch) {
             model.add({entries.begin() + qsizetype(at),
                        entries.begin() + qsizetype(std::min(entries.size(), at + batch))});
             model.publish();
@@ -299,7 +321,8 @@ void TestPreviewModel::keepingFoldersAndWhatIsBelowThem()
     // Ticking a held folder lets go of everything kept below it.
     QVERIFY(untick(0, Qt::Checked));
     QCOMPARE(ticks(model), QStringLiteral("xxxxx"));
-    QVERIFY(keepList.paths().isEmpty());
+    // Taking paths off the list is written behind the window's back.
+    QTRY_VERIFY(keepList.paths().isEmpty());
     QCOMPARE(model.totals().removedBytes, 70);
 }
 
@@ -367,6 +390,75 @@ void TestPreviewModel::keepingAPathLeavesLongerNamesAlone()
     QCOMPARE(tick("/c/xy"), Qt::Checked);
     QCOMPARE(tick("/c"), Qt::PartiallyChecked);
     QCOMPARE(model.totals().removedBytes, 6);
+}
+
+// Taking a path off the list rewrites it away from the window's thread; the
+// ticks show at once, say that the list is being saved, and every change
+// reaches the file in the order the ticks were given, also those given
+// while a rewrite is under way.
+void TestPreviewModel::ticksAreSavedInTheOrderGiven()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("keep"));
+    KeepList keepList(file);
+    PreviewModel model(keepList);
+    model.add(
+        parse(record("remove", 1, "/a") + record("remove", 2, "/b") + record("remove", 4, "/c")));
+    model.publish();
+    QSignalSpy settled(&model, &PreviewModel::keepChangesSettled);
+    const auto tick = [&model](int row, Qt::CheckState to) {
+        return model.setData(model.index(row, 0), to, Qt::CheckStateRole);
+    };
+    const auto note = [&model](int row) {
+        return model.index(row, 0).data(Qt::ToolTipRole).toString();
+    };
+
+    QVERIFY(tick(0, Qt::Unchecked) && tick(1, Qt::Unchecked));
+    QCOMPARE(keepList.paths(), (QList<QByteArray>{"/a", "/b"}));
+    QVERIFY(!model.keepChangesPending());
+    // No event is handled in between: each change waits behind the one
+    // before it, and the rows tell that they are not saved yet.
+    QVERIFY(tick(0, Qt::Checked));
+    QVERIFY(tick(2, Qt::Unchecked));
+    QVERIFY(tick(0, Qt::Unchecked));
+    QVERIFY(tick(1, Qt::Checked));
+    QCOMPARE(ticks(model), QStringLiteral("-x-"));
+    QCOMPARE(model.totals().kept, 2);
+    QVERIFY(model.keepChangesPending());
+    QVERIFY2(note(1).contains(QStringLiteral("being saved")), qPrintable(note(1)));
+    QVERIFY2(note(2).contains(QStringLiteral("being saved")), qPrintable(note(2)));
+
+    QTRY_COMPARE(settled.count(), 1);
+    QVERIFY(!model.keepChangesPending());
+    QCOMPARE(keepList.paths(), (QList<QByteArray>{"/c", "/a"}));
+    QCOMPARE(note(1), QStringLiteral("Will be removed"));
+    QCOMPARE(note(2), QStringLiteral("Kept: on the keep list"));
+    // With nothing under way, a keep is made at once again.
+    QVERIFY(tick(1, Qt::Unchecked));
+    QVERIFY(!model.keepChangesPending());
+    QCOMPARE(keepList.paths(), (QList<QByteArray>{"/c", "/a", "/b"}));
+}
+
+void TestPreviewModel::releaseThatFailsPutsTheTickBack()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("keep"));
+    KeepList keepList(file);
+    PreviewModel model(keepList);
+    model.add(parse(record("remove", 1, "/a") + record("remove", 2, "/b")));
+    model.publish();
+    QSignalSpy failed(&model, &PreviewModel::keepFailed);
+    QVERIFY(model.setData(model.index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    // The list can no longer be read, so it cannot be rewritten either.
+    QVERIFY(QFile::remove(file) && QDir().mkdir(file));
+
+    QVERIFY(model.setData(model.index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QCOMPARE(ticks(model), QStringLiteral("xx"));
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(ticks(model), QStringLiteral("-x"));
+    QCOMPARE(model.totals().kept, 1);
+    QVERIFY2(failed.constFirst().constFirst().toString().contains(QStringLiteral("keep list")),
+             qPrintable(failed.constFirst().constFirst().toString()));
 }
 
 PURGELY_TEST_MAIN(TestPreviewModel)

@@ -287,7 +287,9 @@ void TestPreviewWindow::untickKeepsAndTickReleases()
     list->setFocus();
     list->setCurrentIndex(model->index(1, 0));
     QTest::keyClick(list, Qt::Key_Space);
-    QCOMPARE(keptBytes(), QByteArray("# mine\n/h/.cache/c/Kept\n") + kFolder + "/a\n");
+    // Made at once, or after the list was read ahead when that has not
+    // ended yet.
+    QTRY_COMPARE(keptBytes(), QByteArray("# mine\n/h/.cache/c/Kept\n") + kFolder + "/a\n");
     QVERIFY(!model->willRemove(1));
     // Its folder cannot be emptied now.
     QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(),
@@ -299,12 +301,12 @@ void TestPreviewWindow::untickKeepsAndTickReleases()
 
     // Space again ticks it: the path is off the list, the rest as it was.
     QTest::keyClick(list, Qt::Key_Space);
-    QCOMPARE(keptBytes(), QByteArray("# mine\n/h/.cache/c/Kept\n"));
+    QTRY_COMPARE(keptBytes(), QByteArray("# mine\n/h/.cache/c/Kept\n"));
     QVERIFY(model->willRemove(0) && model->willRemove(1));
 
     // The entry the script reported kept is ticked back the same way.
     QVERIFY(model->setData(model->index(6, 0), Qt::Checked, Qt::CheckStateRole));
-    QCOMPARE(keptBytes(), QByteArray("# mine\n"));
+    QTRY_COMPARE(keptBytes(), QByteArray("# mine\n"));
     QVERIFY(
         labelText(window, "lblTotal")
             .startsWith(

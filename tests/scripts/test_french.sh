@@ -60,4 +60,30 @@ status=$?
 grep -q "option inconnue '--frobnicate'" "$tmp/err" || fail "the refusal is not in French: $(cat "$tmp/err")"
 run fr_FR.UTF-8 --help >"$tmp/help" || fail "--help failed"
 grep -q '^Utilisation : sh 8.bat' "$tmp/help" || fail "--help is not in French: $(head -3 "$tmp/help")"
+
+# The helper speaks from the scripts' catalogues too, and in English where
+# it finds none beside it; its status never changes.
+mkdir "$tmp/bare"
+cp "$run_dir/purgely-sweep" "$tmp/bare/" || fail "no helper in $run_dir"
+sweep() { # HELPER USER_LC_ALL
+  env -i PATH=/usr/bin:/bin HOME="$tmp/home" LC_ALL=C PURGE_USER_LC_ALL="$2" "${as_user[@]}" \
+    "$1" --preview --start own relative/path --contents 2>&1
+}
+for helper in "$tmp/scripts/purgely-sweep" "$tmp/bare/purgely-sweep"; do
+  for lang in fr_FR.UTF-8 C; do
+    said=$(sweep "$helper" "$lang")
+    status=$?
+    [ "$status" -eq 2 ] || fail "$helper in $lang ended with $status, not 2: $said"
+    expected="purgely-sweep: skipped relative/path: not an absolute path"
+    [ "$lang/$helper" = "fr_FR.UTF-8/$tmp/scripts/purgely-sweep" ] &&
+      expected="purgely-sweep: relative/path ignoré : ce n'est pas un chemin absolu"
+    [ "$said" = "$expected" ] || fail "$helper in $lang said '$said', not '$expected'"
+  done
+done
+# With no locale of the user's own in PURGE_USER_LC_ALL, LANG tells.
+said=$(env -i PATH=/usr/bin:/bin LANG=fr_FR.UTF-8 LC_ALL=C PURGE_USER_LC_ALL= "${as_user[@]}" \
+  "$tmp/scripts/purgely-sweep" --bogus 2>&1)
+[ "$said" = "purgely-sweep: utilisation : voir l'en-tête de son code source" ] ||
+  fail "the helper's usage is not in French under LANG: $said"
+
 echo "PASS: the script speaks French, its machine output does not change"

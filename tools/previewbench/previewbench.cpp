@@ -1,16 +1,21 @@
 // Measures the preview window on a long listing, for scripts/bench-preview.sh.
 //
-//   previewbench [ENTRIES]
+//   previewbench [ENTRIES [KEEP_MB]]
 //       writes, in the current folder, a stand-in 1.bat that prints ENTRIES
 //       records of the machine preview (100,000 by default) in a walk's
 //       depth-first order, opens the real preview window on it on the
 //       display Qt is given, and prints one line: the time from the script's
 //       first output to the first rows drawn, the time to the whole list, the
 //       longest time the window did not answer while listing, the time of one
-//       untick with the whole list shown, and the peak resident size.
+//       untick with the whole list shown, and the peak resident size. With
+//       KEEP_MB, the keep list holds that many megabytes of paths first, and
+//       a second line tells of ticking the row again (which takes its path
+//       off the list): the time the tick held the window, the longest time
+//       the window did not answer until the list was saved, and that time.
 
 #include "app/windowcatalog.h"
 #include "core/cleanitem.h"
+#include "core/keeplist.h"
 #include "core/settings/settingsbacking.h"
 #include "core/settings/settingsstore.h"
 #include "framework/appcontext.h"
@@ -25,9 +30,11 @@
 #include "preview/previewwindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTreeView>
 
@@ -87,13 +94,30 @@ private:
     QTreeView *m_list;
 };
 
+void writeKeepList(qint64 megabytes)
+{
+    QDir().mkpath(QFileInfo(KeepList::defaultFileName()).absolutePath());
+    QFile file(KeepList::defaultFileName());
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the keep list");
+    QByteArray chunk;
+    for (int i = 0; chunk.size() < 1024 * 1024; ++i)
+        chunk += "/home/bench/.cache/browser/Default/Cache/Cache_Data/kept_" +
+                 QByteArray::number(i) + '\n';
+    for (qint64 written = 0; written < megabytes * 1024 * 1024; written += chunk.size())
+        file.write(chunk);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const int entries = argc > 1 ? std::atoi(argv[1]) : 100'000;
+    const qint64 keepMegabytes = argc > 2 ? std::atoll(argv[2]) : 0;
     writeStandIn(entries);
+    if (keepMegabytes > 0)
+        writeKeepList(keepMegabytes);
 
     SettingsBacking backing;
     SettingsStore settings(backing);
@@ -130,6 +154,7 @@ int main(int argc, char *argv[])
     listing.exec();
     const double listedS = whole.nsecsElapsed() / 1e9;
     pulse.stop();
+    const qint64 listingStallMs = longestStallMs;
 
     auto *model = static_cast<PreviewModel *>(list->model());
     QElapsedTimer untick;
@@ -137,6 +162,23 @@ int main(int argc, char *argv[])
     model->setData(model->index(model->rowCount() / 2, 0), Qt::Unchecked, Qt::CheckStateRole);
     app.processEvents();
     const double untickMs = untick.nsecsElapsed() / 1e6;
+
+    // Ticked again: the path comes off the list, which is rewritten whole.
+    QElapsedTimer tick;
+    tick.start();
+    model->setData(model->index(model->rowCount() / 2, 0), Qt::Checked, Qt::CheckStateRole);
+    const double tickMs = tick.nsecsElapsed() / 1e6;
+    longestStallMs = 0;
+    beat.restart();
+    pulse.start();
+    if (model->keepChangesPending()) {
+        QEventLoop saving;
+        QObject::connect(model, &PreviewModel::keepChangesSettled, &saving, &QEventLoop::quit);
+        saving.exec();
+    }
+    const double savedMs = tick.nsecsElapsed() / 1e6;
+    pulse.stop();
+    longestStallMs = std::max(longestStallMs, beat.elapsed());
 
     QFile stamp(QStringLiteral("first.stamp"));
     const qint64 firstOutput =
@@ -146,7 +188,11 @@ int main(int argc, char *argv[])
     std::printf("entries %d rows %d first_rows_ms %.1f all_listed_s %.2f longest_stall_ms %lld "
                 "untick_ms %.1f peak_rss_mb %.1f\n",
                 entries, model->rowCount(), (firstRows.drawnAt - firstOutput) / 1e6, listedS,
-                static_cast<long long>(longestStallMs), untickMs, usage.ru_maxrss / 1024.0);
+                static_cast<long long>(listingStallMs), untickMs, usage.ru_maxrss / 1024.0);
+    if (keepMegabytes > 0)
+        std::printf("keep_list_mb %lld tick_ms %.1f longest_stall_ms %lld saved_ms %.1f\n",
+                    static_cast<long long>(keepMegabytes), tickMs,
+                    static_cast<long long>(longestStallMs), savedMs);
     windows.unload(QString::fromLatin1(PreviewWindow::Name));
     return model->rowCount() == entries ? 0 : 1;
 }

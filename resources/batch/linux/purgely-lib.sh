@@ -67,6 +67,9 @@ PURGE_GETTEXT=no
 TEXTDOMAIN=purgely-scripts
 TEXTDOMAINDIR=$PURGE_DIR/locale
 export TEXTDOMAIN TEXTDOMAINDIR
+# The helper's messages come from the same catalogues, in the same locale.
+PURGE_USER_LC_ALL=${PURGE_USER_LC_ALL-}
+export PURGE_USER_LC_ALL
 
 # Called once the search path is safe: gettext.sh is found through it.
 purge_i18n() {

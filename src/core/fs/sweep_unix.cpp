@@ -37,6 +37,7 @@
 
 #include "core/fs/sweep.h"
 #include "core/fs/sweep_p.h"
+#include "core/fs/sweeptext.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -182,7 +183,7 @@ Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenF
                  OpenFolder *out, std::string *why)
 {
     if (path.empty() || path.front() != '/')
-        return failed(why, "not an absolute path");
+        return failed(why, sentence("not an absolute path"));
     std::vector<std::string> pending = components(path);
     std::reverse(pending.begin(), pending.end());
     Fd at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -201,7 +202,7 @@ Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenF
             if (!physical.empty()) {
                 Fd up(::openat(at.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 if (!up)
-                    return failed(why, "it cannot be reached", Opened::Failed);
+                    return failed(why, sentence("it cannot be reached"), Opened::Failed);
                 at = std::move(up);
                 physical.pop_back();
             }
@@ -211,20 +212,21 @@ Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenF
         if (!readStatus(at.get(), part.c_str(), &seen)) {
             if (errno == ENOENT || errno == ENOTDIR)
                 return Opened::Missing;
-            return failed(why, "it cannot be reached", Opened::Failed);
+            return failed(why, sentence("it cannot be reached"), Opened::Failed);
         }
         if (S_ISLNK(seen.mode)) {
             if (kind == StartKind::Exact && pending.empty())
-                return failed(why, "it is a symbolic link");
+                return failed(why, sentence("it is a symbolic link"));
             Status holder;
             if (!readStatus(at.get(), "", &holder) || !mayFollow(seen, holder, uid)) {
                 physical.push_back(part);
-                return failed(why, "it is reached through " + joined(physical) +
-                                       ", a link that another user could have laid");
+                return failed(why, sentence("it is reached through %1, a link that another user "
+                                            "could have laid",
+                                            {joined(physical)}));
             }
             std::string target;
             if (++followed > kFollowLimit || !readLink(at.get(), part.c_str(), &target))
-                return failed(why, "its links cannot be followed", Opened::Failed);
+                return failed(why, sentence("its links cannot be followed"), Opened::Failed);
             if (!target.empty() && target.front() == '/') {
                 at = Fd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
                 physical.clear();
@@ -240,27 +242,27 @@ Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenF
         Fd next(::openat(at.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         Status opened;
         if (!next || !readStatus(next.get(), "", &opened) || !(opened.id == seen.id))
-            return failed(why, "it changed while it was checked");
+            return failed(why, sentence("it changed while it was checked"));
         at = std::move(next);
         physical.push_back(part);
     }
     if (physical.empty())
-        return failed(why, "it is the root folder");
+        return failed(why, sentence("it is the root folder"));
     const std::string reached = joined(physical);
     Status self;
     if (!readStatus(at.get(), "", &self))
-        return failed(why, "it cannot be reached", Opened::Failed);
+        return failed(why, sentence("it cannot be reached"), Opened::Failed);
     if (kind != StartKind::Home && home) {
         if (self.id == home->status.id)
-            return failed(why, "it is the home folder itself");
+            return failed(why, sentence("it is the home folder itself"));
         if (home->physical.compare(0, reached.size() + 1, reached + '/') == 0)
-            return failed(why, "it leads to " + reached + ", above the home folder");
+            return failed(why, sentence("it leads to %1, above the home folder", {reached}));
     }
     if (self.owner != uid) {
         // Only a shared temporary folder of root's, sticky, may be another's.
         const bool sharedTemp = kind == StartKind::Own && self.owner == 0 && (self.mode & S_ISVTX);
         if (!sharedTemp)
-            return failed(why, "it is not owned by you");
+            return failed(why, sentence("it is not owned by you"));
     }
     if (kind == StartKind::Firefox) {
         Status file;
@@ -268,7 +270,8 @@ Opened openStart(const std::string &path, StartKind kind, uid_t uid, const OpenF
             return readStatus(at.get(), name, &file) && S_ISREG(file.mode);
         };
         if (!real("prefs.js") && !real("times.json"))
-            return failed(why, "it holds no prefs.js or times.json, so it is no Firefox profile");
+            return failed(
+                why, sentence("it holds no prefs.js or times.json, so it is no Firefox profile"));
     }
     out->fd = std::move(at);
     out->physical = reached;
@@ -281,38 +284,38 @@ Opened openBelow(const OpenFolder &top, const std::string &relative, uid_t uid, 
 {
     Fd at(::openat(top.fd.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!at)
-        return failed(why, "it cannot be reached", Opened::Failed);
+        return failed(why, sentence("it cannot be reached"), Opened::Failed);
     std::string physical = top.physical;
     Status status = top.status;
     for (const auto &part : components(relative)) {
         if (part == "." || part == "..")
-            return failed(why, "it is not a plain path");
+            return failed(why, sentence("it is not a plain path"));
         physical += '/' + part;
         Status seen;
         if (!readStatus(at.get(), part.c_str(), &seen)) {
             if (errno == ENOENT || errno == ENOTDIR)
                 return Opened::Missing;
-            return failed(why, "could not enter it", Opened::Failed);
+            return failed(why, sentence("could not enter it"), Opened::Failed);
         }
         if (S_ISLNK(seen.mode))
-            return failed(why, physical + " is a symbolic link");
+            return failed(why, sentence("%1 is a symbolic link", {physical}));
         if (!S_ISDIR(seen.mode))
             return Opened::Missing;
         if (seen.owner != uid)
-            return failed(why, physical + " is not owned by you");
+            return failed(why, sentence("%1 is not owned by you", {physical}));
         if (g_openingPause)
             g_openingPause(physical);
         Fd next(::openat(at.get(), part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         Status opened;
         if (!next || !readStatus(next.get(), "", &opened) || !(opened.id == seen.id))
-            return failed(why, "it changed while it was checked");
+            return failed(why, sentence("it changed while it was checked"));
         at = std::move(next);
         status = opened;
     }
     Fd readable(::openat(at.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!readable) {
         if (errno == EACCES || errno == EPERM)
-            return failed(why, "it cannot be read", Opened::Failed);
+            return failed(why, sentence("it cannot be read"), Opened::Failed);
         return failed(why, std::strerror(errno), Opened::Failed);
     }
     out->fd = std::move(readable);
@@ -525,9 +528,9 @@ void appendListing(std::string &out, const Listed &entry, bool machine)
     if (entry.folder)
         out += '/';
     if (entry.kept)
-        out += " (kept)";
+        out += sentence(" (kept)");
     else if (entry.note)
-        out.append(" (").append(entry.note).append(")");
+        out += sentence(" (%1)", {sentence(entry.note)});
     out += '\n';
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/fs/sweep.h"
 #include "core/fs/sweep_p.h"
+#include "core/fs/sweeptext.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -116,7 +117,7 @@ Walk::Outcome Walk::visitEntry(int folder, const char *name, std::string &physic
         case Removal::Changed:
             return Outcome::Stays;
         case Removal::Failed:
-            noteFailure("could not remove " + shownPath(physical));
+            noteFailure(sentence("could not remove %1", {shownPath(physical)}));
             return Outcome::Stays;
         }
         return Outcome::Stays;
@@ -151,7 +152,7 @@ Walk::Outcome Walk::visitEntry(int folder, const char *name, std::string &physic
     if (::unlinkat(folder, name, AT_REMOVEDIR) != 0) {
         if (errno == ENOENT)
             return Outcome::Gone;
-        noteFailure("could not remove " + shownPath(physical));
+        noteFailure(sentence("could not remove %1", {shownPath(physical)}));
         return Outcome::Stays;
     }
     list(physical, true, false, status);
@@ -175,7 +176,7 @@ bool Walk::openForWalk(int parent, const char *name, const Status &seen, const s
         if (wanted != mode) {
             const std::string self = "/proc/self/fd/" + std::to_string(handle.get());
             if (::chmod(self.c_str(), wanted) != 0) {
-                noteFailure("cannot read " + shownPath(path) + ": left as it is");
+                noteFailure(sentence("cannot read %1: left as it is", {shownPath(path)}));
                 return false;
             }
             if (m_mode == Mode::List)
@@ -187,7 +188,7 @@ bool Walk::openForWalk(int parent, const char *name, const Status &seen, const s
     }
     if (!folder) {
         if ((errno == EACCES || errno == EPERM) && own)
-            noteFailure("cannot read " + shownPath(path) + ": left as it is");
+            noteFailure(sentence("cannot read %1: left as it is", {shownPath(path)}));
         return false;
     }
     Status opened;
@@ -345,7 +346,7 @@ void Walk::removeNamed(const OpenFolder &folder, const std::string &given,
             list(physical, false, false, status);
             break;
         case Removal::Failed:
-            noteFailure("could not remove " + shownPath(physical));
+            noteFailure(sentence("could not remove %1", {shownPath(physical)}));
             break;
         case Removal::Gone:
         case Removal::Changed:
@@ -371,8 +372,8 @@ void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, u
     case Opened::Refused:
     case Opened::Failed:
         // Its records are all that lets the entries be restored: they stay.
-        walk.noteFailure("skipped " + shownPath(given) + "/files: " + why +
-                         "; the trash is left as it is");
+        walk.noteFailure(
+            sentence("skipped %1/files: %2; the trash is left as it is", {shownPath(given), why}));
         return;
     }
     OpenFolder expunged;
@@ -384,7 +385,7 @@ void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, u
         break;
     case Opened::Refused:
     case Opened::Failed:
-        walk.noteFailure("skipped " + shownPath(given) + "/expunged: " + why);
+        walk.noteFailure(sentence("skipped %1/expunged: %2", {shownPath(given), why}));
         break;
     }
     OpenFolder info;
@@ -395,7 +396,7 @@ void emptyTrash(Walk &walk, const OpenFolder &trash, const std::string &given, u
         return;
     case Opened::Refused:
     case Opened::Failed:
-        walk.noteFailure("skipped " + shownPath(given) + "/info: " + why);
+        walk.noteFailure(sentence("skipped %1/info: %2", {shownPath(given), why}));
         return;
     }
     const bool listing = walk.mode() == Walk::Mode::List;

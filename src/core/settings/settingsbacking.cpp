@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSettings>
 
@@ -265,6 +266,7 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
         const BoundedRead now = readBoundedFile(m_path, std::max<qint64>(stampOf(m_path).size, 1));
         const bool whole = now.ok() && !now.cut && holdsEveryKey(now.bytes, *store);
         if (store->status() == QSettings::NoError && whole) {
+            keepLinesNotOwned(old, now.bytes, before, *store);
             // What is on disk now is what we hold: no parse needed for it.
             m_parsedStamp = stampOf(m_path);
             m_damaged = false;
@@ -292,6 +294,22 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
     }
     putBack(*store, before);
     return result;
+}
+
+void SettingsBacking::keepLinesNotOwned(const BoundedRead &old, const QByteArray &written,
+                                        const QList<QPair<QString, QVariant>> &changed,
+                                        const QSettings &store) const
+{
+    if (!old.ok() || old.cut)
+        return;
+    QSet<QString> keys;
+    for (const auto &entry : changed)
+        keys.insert(entry.first);
+    const QByteArray kept = withLinesKept(old.bytes, written, keys);
+    // Qt's file is whole and holds every value: should this rewrite fail,
+    // only the comments are lost, never a setting.
+    if (!kept.isEmpty() && kept != written && holdsEveryKey(kept, store))
+        replaceWholeFile(m_path, kept);
 }
 
 QString SettingsBacking::location() const
@@ -382,6 +400,123 @@ std::optional<QString> rawIniValue(const QByteArray &file, const QString &key)
         found = QString::fromUtf8(withoutComment(line.mid(equals + 1)).trimmed());
     }
     return found;
+}
+
+namespace {
+
+struct IniLine
+{
+    enum class Kind
+    {
+        Section,
+        Key,
+        Other // a comment, a blank line, or one no INI reader takes
+    };
+    Kind kind = Kind::Other;
+    QString section; // of a key line, or the one a section line opens
+    QString key;     // "section/key", or the key alone in the general section
+    QByteArray text; // as it stands, without its line break
+};
+
+std::vector<IniLine> iniLines(const QByteArray &file)
+{
+    std::vector<IniLine> lines;
+    QString section;
+    QList<QByteArray> pieces = file.split('\n');
+    // A last line break ends the last line; it opens none.
+    if (!pieces.isEmpty() && pieces.constLast().isEmpty())
+        pieces.removeLast();
+    for (const QByteArray &piece : std::as_const(pieces)) {
+        IniLine line;
+        line.text = piece;
+        const QByteArray trimmed = piece.trimmed();
+        const qsizetype equals = trimmed.indexOf('=');
+        if (trimmed.startsWith('[')) {
+            const qsizetype close = trimmed.indexOf(']');
+            const QByteArray name = trimmed.mid(1, (close < 0 ? trimmed.size() : close) - 1);
+            section = name.compare("general", Qt::CaseInsensitive) == 0 ? QString()
+                                                                        : unescapedIniKey(name);
+            line.kind = IniLine::Kind::Section;
+        } else if (equals > 0 && !trimmed.startsWith(';')) {
+            line.kind = IniLine::Kind::Key;
+            const QString key = unescapedIniKey(trimmed.left(equals).trimmed());
+            line.key = section.isEmpty() ? key : section + QLatin1Char('/') + key;
+        }
+        line.section = section;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+QByteArray withLinesKept(const QByteArray &before, const QByteArray &written,
+                         const QSet<QString> &changed)
+{
+    const std::vector<IniLine> old = iniLines(before);
+    if (std::none_of(old.cbegin(), old.cend(),
+                     [](const IniLine &line) { return line.kind == IniLine::Kind::Other; }))
+        return {};
+    // Qt's lines: each key's, and each section's heading, for what is new.
+    QHash<QString, QByteArray> writtenLine;
+    QHash<QString, QByteArray> heading;
+    std::vector<IniLine> fresh;
+    for (const IniLine &line : iniLines(written)) {
+        if (line.kind == IniLine::Kind::Key) {
+            writtenLine.insert(line.key, line.text);
+            fresh.push_back(line);
+        } else if (line.kind == IniLine::Kind::Section) {
+            heading.insert(line.section, line.text);
+        }
+    }
+    const QByteArray lineEnd = before.contains("\r\n") ? "\r\n" : "\n";
+    QList<QByteArray> out;
+    QHash<QString, qsizetype> sectionEnd; // the index of its last line in out
+    QSet<QString> placed;
+    for (const IniLine &line : old) {
+        if (line.kind == IniLine::Kind::Key) {
+            const auto at = writtenLine.constFind(line.key);
+            // A key Qt no longer writes is gone from the store.
+            if (at == writtenLine.cend())
+                continue;
+            out.append(changed.contains(line.key) ? *at + lineEnd.chopped(1) : line.text);
+            placed.insert(line.key);
+        } else {
+            out.append(line.text);
+        }
+        if (line.kind != IniLine::Kind::Other)
+            sectionEnd.insert(line.section, out.size() - 1);
+    }
+    // New keys go after the last line of their section, or in a section of
+    // their own at the end, in Qt's order.
+    QHash<qsizetype, QList<QByteArray>> insertedAfter;
+    QList<QByteArray> atEnd;
+    QString endSection;
+    bool endSectionOpen = false;
+    for (const IniLine &line : fresh) {
+        if (placed.contains(line.key))
+            continue;
+        const QByteArray text = line.text + lineEnd.chopped(1);
+        if (const auto at = sectionEnd.constFind(line.section); at != sectionEnd.cend()) {
+            insertedAfter[*at].append(text);
+            continue;
+        }
+        if (!endSectionOpen || endSection != line.section) {
+            atEnd.append(heading.value(line.section, "[General]") + lineEnd.chopped(1));
+            endSection = line.section;
+            endSectionOpen = true;
+        }
+        atEnd.append(text);
+    }
+    QByteArray result;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        result += out[i] + '\n';
+        for (const QByteArray &text : insertedAfter.value(i))
+            result += text + '\n';
+    }
+    for (const QByteArray &text : std::as_const(atEnd))
+        result += text + '\n';
+    return result;
 }
 
 } // namespace purgely

@@ -15,6 +15,10 @@
 class QSettings;
 
 namespace purgely {
+struct BoundedRead;
+}
+
+namespace purgely {
 
 // Whose settings these are: the organization and application names that the
 // store, the program object and the tests all use.
@@ -113,6 +117,12 @@ private:
     void countParse() const;
     // Takes a UTF-8 byte-order mark off the file's start; true when it did.
     bool dropByteOrderMark() const;
+    // Qt writes the file anew from the values alone. Puts back what the file
+    // held before that the program does not own: comments, blank lines, and
+    // the lines of keys this write did not change, as they stood.
+    void keepLinesNotOwned(const BoundedRead &old, const QByteArray &written,
+                           const QList<QPair<QString, QVariant>> &changed,
+                           const QSettings &store) const;
 
     mutable std::unique_ptr<QSettings> m_parsed;
     QString m_path;
@@ -138,5 +148,13 @@ std::optional<QString> rawIniValue(const QByteArray &file, const QString &key);
 
 // Every key an INI file holds, those of a section as "section/key".
 QSet<QString> iniKeys(const QByteArray &file);
+
+// The INI file written, as Qt writes it, with the lines of the file before
+// it that Qt drops put back: its comments, blank lines and the lines of the
+// keys not in changed as they stood; new keys at the end of their section.
+// Empty when the file before held no line but sections and keys, for then
+// there is nothing Qt drops but their layout.
+QByteArray withLinesKept(const QByteArray &before, const QByteArray &written,
+                         const QSet<QString> &changed);
 
 } // namespace purgely

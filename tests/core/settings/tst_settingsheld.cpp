@@ -9,7 +9,8 @@
 using namespace purgely;
 
 // What happens to the store's file between the first write of an action and
-// its end, while the writes wait in memory.
+// its end, while the writes wait in memory, and what the action's one
+// rewrite leaves of the lines the program does not own.
 class TestSettingsHeld : public QObject
 {
     Q_OBJECT
@@ -19,12 +20,19 @@ private slots:
 
     void linkPlantedWhileHeldIsMovedAside_data();
     void linkPlantedWhileHeldIsMovedAside();
+    void linesNotOwnedSurviveAnAction_data();
+    void linesNotOwnedSurviveAnAction();
 
 private:
     QString kestrolanPath() const { return m_configHome + QStringLiteral("/Kestrolan"); }
     QString storeFile() const { return kestrolanPath() + QStringLiteral("/Purgely.conf"); }
     // What the planted link names: nothing, unless something wrote through it.
     QString linkTarget() const { return m_configHome + QStringLiteral("/planted"); }
+    QByteArray storeFileContent() const
+    {
+        QFile file(storeFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
     QStringList movedAside() const
     {
         return QDir(kestrolanPath())
@@ -97,6 +105,66 @@ void TestSettingsHeld::linkPlantedWhileHeldIsMovedAside()
     SettingsBacking fresh;
     QCOMPARE(fresh.value(keys::Confirm.key()), QStringLiteral("1"));
     QCOMPARE(fresh.value(keys::SaveSettings.key()), QStringLiteral("1"));
+}
+
+void TestSettingsHeld::linesNotOwnedSurviveAnAction_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after"); // once CleanDate=Sunday and Item9=new are written
+
+    QTest::newRow("comments and blank lines")
+        << QByteArray("; my notes\n\n[General]\n; the date\nCleanDate=Monday\n\n")
+        << QByteArray("; my notes\n\n[General]\n; the date\nCleanDate=Sunday\nItem9=new\n\n");
+    QTest::newRow("other keys stay as written")
+        << QByteArray("; mine\n[General]\n  Item1 =  a,b ; a note\nCleanDate=Monday\nItem2=x\n")
+        << QByteArray("; mine\n[General]\n  Item1 =  a,b ; a note\nCleanDate=Sunday\nItem2=x\n"
+                      "Item9=new\n");
+    QTest::newRow("other sections")
+        << QByteArray("[General]\n; first\nCleanDate=Monday\n\n[Other]\n; theirs\nx = 1\n")
+        << QByteArray("[General]\n; first\nCleanDate=Sunday\nItem9=new\n\n[Other]\n; theirs\n"
+                      "x = 1\n");
+    QTest::newRow("keys before any section")
+        << QByteArray("; by hand\nCleanDate=Monday\n")
+        << QByteArray("; by hand\nCleanDate=Sunday\nItem9=new\n");
+    QTest::newRow("no general section yet")
+        << QByteArray("; only this\n[Other]\nx=1\n")
+        << QByteArray("; only this\n[Other]\nx=1\n[General]\nCleanDate=Sunday\nItem9=new\n");
+    QTest::newRow("line ends of Windows")
+        << QByteArray("; c\r\n[General]\r\nCleanDate=Monday\r\n")
+        << QByteArray("; c\r\n[General]\r\nCleanDate=Sunday\r\nItem9=new\r\n");
+    // Nothing but keys: the file as Qt writes it, as before.
+    QTest::newRow("no lines of the user's")
+        << QByteArray("[General]\nItem1=a\nCleanDate=Monday\n")
+        << QByteArray("[General]\nCleanDate=Sunday\nItem1=a\nItem9=new\n");
+    // clang-format on
+}
+
+void TestSettingsHeld::linesNotOwnedSurviveAnAction()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QVERIFY(QDir().mkpath(kestrolanPath()));
+    {
+        QFile file(storeFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), before.size());
+    }
+    SettingsBacking backing;
+    SettingsStore store(backing);
+    {
+        const SettingsAction ok(store);
+        store.write(SettingKey{"CleanDate", ""}, QStringLiteral("Sunday"));
+        store.write(SettingKey{"Item9", ""}, QStringLiteral("new"));
+    }
+    QCOMPARE(storeFileContent(), after);
+    QVERIFY(movedAside().isEmpty());
+    // Read back as stored, by this copy and by a fresh one.
+    SettingsBacking fresh;
+    for (SettingsBacking *reader : {&backing, &fresh}) {
+        QCOMPARE(reader->value(QStringLiteral("CleanDate")), QStringLiteral("Sunday"));
+        QCOMPARE(reader->value(QStringLiteral("Item9")), QStringLiteral("new"));
+    }
 }
 
 PURGELY_CORE_TEST_MAIN(TestSettingsHeld)
