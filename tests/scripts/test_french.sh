@@ -61,6 +61,24 @@ grep -q "option inconnue '--frobnicate'" "$tmp/err" || fail "the refusal is not 
 run fr_FR.UTF-8 --help >"$tmp/help" || fail "--help failed"
 grep -q '^Utilisation : sh 8.bat' "$tmp/help" || fail "--help is not in French: $(head -3 "$tmp/help")"
 
+# Where GNU gettext is not installed, a French user reads English, and
+# nothing else changes.
+mkdir "$tmp/no-gettext"
+for tool in /usr/bin/* /bin/*; do
+  case ${tool##*/} in
+    gettext | gettext.sh | ngettext | envsubst) ;;
+    *) [ -e "$tmp/no-gettext/${tool##*/}" ] || ln -s "$tool" "$tmp/no-gettext/${tool##*/}" ;;
+  esac
+done
+without=$(env -i PATH="$tmp/no-gettext" HOME="$tmp/home" LANG=fr_FR.UTF-8 "${as_user[@]}" \
+  "$tmp/no-gettext/sh" "$tmp/scripts/8.bat" --preview 2>"$tmp/err")
+status=$?
+case $without in
+  *"Home folder clutter: Preview: would remove 2 entries, "*) ;;
+  *) fail "without gettext the summary is not English (status $status): $without $(cat "$tmp/err")" ;;
+esac
+[ "$status" -eq "$french_status" ] || fail "without gettext the status is $status, not $french_status"
+
 # The helper speaks from the scripts' catalogues too, and in English where
 # it finds none beside it; its status never changes.
 mkdir "$tmp/bare"
