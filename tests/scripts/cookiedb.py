@@ -8,9 +8,11 @@
   cookiedb.py hosts KIND PATH         the hosts of its cookies, one a line,
                                       sorted, each as often as it has cookies
   cookiedb.py check PATH              prints the database's integrity check
-  cookiedb.py hold PATH               holds a lock on the database until its
-                                      standard input ends; prints "held"
+  cookiedb.py hold PATH               holds a POSIX lock on the file, as SQLite
+                                      does while it writes, until standard
+                                      input ends; prints "held"
 """
+import fcntl
 import os
 import shutil
 import sqlite3
@@ -95,11 +97,10 @@ def main():
         db = sqlite3.connect("file:" + sys.argv[2] + "?mode=ro", uri=True)
         print(db.execute("PRAGMA integrity_check").fetchone()[0])
     elif mode == "hold":
-        db = sqlite3.connect(sys.argv[2], isolation_level=None)
-        db.execute("BEGIN EXCLUSIVE")
-        print("held", flush=True)
-        sys.stdin.read()
-        db.execute("ROLLBACK")
+        with open(sys.argv[2], "rb") as f:
+            fcntl.lockf(f, fcntl.LOCK_SH)
+            print("held", flush=True)
+            sys.stdin.read()
 
 
 if __name__ == "__main__":

@@ -1216,6 +1216,17 @@ purge_cookie_fail() {
   exit 1
 }
 
+# Fails for what SQLite's shell said (its first line, in purge_ce_out).
+purge_cookie_unread() {
+  purge_cu_said=${purge_ce_out%%"$PURGE_NL"*}
+  case $purge_ce_out in
+    *malformed* | *"not a database"*)
+      purge_cookie_fail "$(purge_t "it is damaged (SQLite: \$purge_cu_said)")"
+      ;;
+  esac
+  purge_cookie_fail "$(purge_t "SQLite could not work on it (\$purge_cu_said)")"
+}
+
 purge_cookie_clean() {
   rm -f -- "$purge_ce_copy" "$purge_ce_copy-wal" "$purge_ce_copy-journal" "$purge_ce_copy-shm" \
     2>/dev/null || true
@@ -1278,7 +1289,7 @@ purge_cookie_edit() {
 
   purge_ce_out=$(purge_sqlite "PRAGMA integrity_check;
 SELECT count(*) FROM pragma_table_info('$PURGE_CK_TABLE') WHERE name IN ($PURGE_CK_COLUMNS);" 2>&1) ||
-    purge_cookie_fail "$(purge_t "SQLite cannot read it (\$purge_ce_out)")"
+    purge_cookie_unread
   [ "${purge_ce_out%%"$PURGE_NL"*}" = ok ] ||
     purge_cookie_fail "$(purge_t "it is damaged (its integrity check fails)")"
   [ "${purge_ce_out#*"$PURGE_NL"}" = "$PURGE_CK_NCOLUMNS" ] ||
@@ -1289,7 +1300,7 @@ SELECT count(*) FROM pragma_table_info('$PURGE_CK_TABLE') WHERE name IN ($PURGE_
     purge_ce_out=$(purge_sqlite "$PURGE_KEPT_SQL
 SELECT count(*), $PURGE_CK_MATCH, h FROM (SELECT $purge_ce_host AS h FROM $PURGE_CK_TABLE)
   WHERE h NOT GLOB '*[^a-z0-9.:-]*' AND h != '' GROUP BY h ORDER BY h;" 2>&1) ||
-      purge_cookie_fail "$(purge_t "SQLite cannot read it (\$purge_ce_out)")"
+      purge_cookie_unread
     purge_cookie_clean
     purge_cookie_list "$purge_ce_out"
     exit 0
@@ -1300,7 +1311,7 @@ $PURGE_KEPT_SQL
 DELETE FROM $PURGE_CK_TABLE WHERE NOT (SELECT $PURGE_CK_MATCH FROM (SELECT $purge_ce_host AS h));
 SELECT changes();
 PRAGMA integrity_check;" 2>&1) ||
-    purge_cookie_fail "$(purge_t "SQLite could not change the copy (\$purge_ce_out)")"
+    purge_cookie_unread
   # The lines: the pragma's setting, the cookies deleted, the check.
   purge_ce_count=${purge_ce_out%"$PURGE_NL"*}
   purge_ce_count=${purge_ce_count##*"$PURGE_NL"}
