@@ -5,6 +5,8 @@
   cookiedb.py wal KIND PATH HOST...   the same, its last cookies only in a
                                       -wal beside it (as a browser that was
                                       killed leaves it)
+  cookiedb.py add KIND PATH HOST...    adds a cookie of each host, as a browser
+                                      that runs writes it
   cookiedb.py hosts KIND PATH         the hosts of its cookies, one a line,
                                       sorted, each as often as it has cookies
   cookiedb.py check PATH              prints the database's integrity check
@@ -88,6 +90,10 @@ def main():
     mode = sys.argv[1]
     if mode in ("make", "wal"):
         make(sys.argv[2], sys.argv[3], sys.argv[4:], wal=mode == "wal")
+    elif mode == "add":
+        db = sqlite3.connect(sys.argv[3], isolation_level=None)
+        add(db, sys.argv[2], sys.argv[4:], ["late"])
+        db.close()
     elif mode == "hosts":
         table, column = ("moz_cookies", "host") if sys.argv[2] == "firefox" else ("cookies", "host_key")
         db = sqlite3.connect("file:" + sys.argv[3] + "?mode=ro", uri=True)

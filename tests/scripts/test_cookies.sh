@@ -219,4 +219,25 @@ for row in "${ROWS[@]}"; do
   fi
 done
 
+echo "# A browser that starts while the copy is edited keeps its database and its cookies"
+# SQLite's shell, first on the script's search path, writes a cookie into
+# the original as a browser would, just before the copy is changed.
+build_home firefox -- site:example.com
+cat >"$W/aux/bin/sqlite3" <<EOF
+#!/bin/sh
+case "\$*" in
+  *"DELETE FROM"*) python3 "$W/aux/cookiedb.py" add firefox "$FF/cookies.sqlite" browser.example ;;
+esac
+exec $(command -v sqlite3) "\$@"
+EOF
+chmod 755 "$W/aux/bin/sqlite3"
+hosts_before=$("${DB[@]}" hosts firefox "$FF/cookies.sqlite" | wc -l)
+run_script 3.bat
+rm "$W/aux/bin/sqlite3"
+check "the run ends with 1 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 1
+check "it says the database changed ($RUN_ERR)" grep -qF "changed while it was copied" <<<"$RUN_ERR"
+check "the database holds every cookie and the browser's new one" \
+  test "$("${DB[@]}" hosts firefox "$FF/cookies.sqlite" | wc -l)" -eq $((hosts_before + 1))
+check "no copy is left behind" test -z "$(find "$H" -name '*.purgely-*')"
+
 finish
