@@ -7,6 +7,11 @@
                                       killed leaves it)
   cookiedb.py add KIND PATH HOST...    adds a cookie of each host, as a browser
                                       that runs writes it
+  cookiedb.py hot KIND PATH HOST...    the same as make, then a transaction that
+                                      deleted every cookie left half written:
+                                      the database as it was then and its hot
+                                      -journal, as a browser that crashed
+                                      leaves them
   cookiedb.py hosts KIND PATH         the hosts of its cookies, one a line,
                                       sorted, each as often as it has cookies
   cookiedb.py check PATH              prints the database's integrity check
@@ -90,6 +95,24 @@ def main():
     mode = sys.argv[1]
     if mode in ("make", "wal"):
         make(sys.argv[2], sys.argv[3], sys.argv[4:], wal=mode == "wal")
+    elif mode == "hot":
+        path = sys.argv[3]
+        make(sys.argv[2], path, sys.argv[4:])
+        table = "moz_cookies" if sys.argv[2] == "firefox" else "cookies"
+        db = sqlite3.connect(path, isolation_level=None)
+        db.execute("PRAGMA journal_mode = DELETE")
+        # A cache of one page spills the changed pages into the database
+        # before the transaction ends.
+        db.execute("PRAGMA cache_size = 1")
+        db.execute("BEGIN")
+        db.execute(f"DELETE FROM {table}")
+        db.execute(f"INSERT INTO {table} SELECT * FROM {table} WHERE 0")
+        shutil.copyfile(path, path + ".tmp")
+        shutil.copyfile(path + "-journal", path + ".tmp-journal")
+        db.execute("ROLLBACK")
+        db.close()
+        os.replace(path + ".tmp", path)
+        os.replace(path + ".tmp-journal", path + "-journal")
     elif mode == "add":
         db = sqlite3.connect(sys.argv[3], isolation_level=None)
         add(db, sys.argv[2], sys.argv[4:], ["late"])

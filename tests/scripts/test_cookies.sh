@@ -118,6 +118,23 @@ check "the old log is gone" test ! -e "$FF/cookies.sqlite-wal"
 check "the cookies written to the log alone are kept too" \
   test "$("${DB[@]}" hosts firefox "$FF/cookies.sqlite" | grep -c 'example.com$')" -eq 8
 
+echo "# A journal left by a crash is played back into the copy and goes with the old database"
+build_home firefox -- site:example.com
+mkdir -p "$CH/Default"
+echo '{}' >"$CH/Default/Preferences"
+"${DB[@]}" hot chromium "$CH/Default/Cookies" "${KEPT[@]}" "${GONE[@]}"
+chown -R "$U:$U" "$CH"
+cp "$CH/Default/Cookies" "$W/aux/alone.db"
+check "without its journal the database is damaged" \
+  test "$("${DB[@]}" check "$W/aux/alone.db" 2>/dev/null)" != ok
+run_script 3.bat
+check "the run ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 0
+check "the old journal is gone" test ! -e "$CH/Default/Cookies-journal"
+check "the database passes the integrity check" test "$("${DB[@]}" check "$CH/Default/Cookies")" = ok
+want=$(printf '%s\n' "${KEPT[@]}" | grep 'example\.com$' | sort -u | tr '\n' ' ')
+check "every kept cookie is there, as before the crash ($(hosts chromium "$CH/Default/Cookies"))" \
+  test "$(hosts chromium "$CH/Default/Cookies")" = "$want"
+
 echo "# Without kept sites the item removes the databases, as it always did"
 build_home all -- /not/a/site
 run_script 3.bat
