@@ -42,6 +42,9 @@ mozilla_profile() {
     purge_browser_busy "$BROWSER" "$(purge_t "the cookies of profile \$profile are")"
     return 0
   fi
+  # With kept sites the database stays and loses the other sites' cookies.
+  # Without, a preview still lists its sites, so that one may be kept; a
+  # database that cannot be read is then only not listed.
   if purge_sites_kept; then
     purge_cookie_store "$1" cookies.sqlite mozilla
     return 0
