@@ -1370,6 +1370,10 @@ Es wurde nichts bereinigt; das Datum der letzten Bereinigung bleibt daher unverÃ
             <numerusform>%n Cookies</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 stays kept: the keep list keeps all of %2. Tick %2 to let their cookies go.</source>
+        <translation>%1 bleibt behalten: die Behalten-Liste behÃ¤lt %2 ganz. Markieren Sie %2, damit ihre Cookies entfernt werden.</translation>
+    </message>
 </context>
 <context>
     <name>purgely::rtf::LayoutBounds</name>

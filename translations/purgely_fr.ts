@@ -1370,6 +1370,10 @@ Rien n&apos;a été nettoyé, la date du dernier nettoyage reste donc inchangée
             <numerusform>%n cookies</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 stays kept: the keep list keeps all of %2. Tick %2 to let their cookies go.</source>
+        <translation>%1 reste conservé&#xa0;: la liste à conserver conserve tout %2. Cochez %2 pour que leurs cookies partent.</translation>
+    </message>
 </context>
 <context>
     <name>purgely::rtf::LayoutBounds</name>

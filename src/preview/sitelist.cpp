@@ -79,15 +79,40 @@ void SiteList::changeSite(QTreeWidgetItem *item, int column)
 {
     if (m_filling || column != 0)
         return;
-    const QByteArray line = KeptSite::lineOf(item->data(0, kHostRole).toByteArray());
+    const QByteArray host = item->data(0, kHostRole).toByteArray();
+    const QByteArray line = KeptSite::lineOf(host);
     const bool keeping = item->checkState(0) == Qt::Unchecked;
     const Failure failure = keeping ? m_keepList.keep(line) : m_keepList.release(line);
-    if (!failure.failed())
+    refreshTicks();
+    if (failure.failed()) {
+        emit keepFailed(failure.reason());
         return;
+    }
+    if (const QByteArray domain = keptBy(host, m_keepList.sites()); !keeping && !domain.isEmpty())
+        emit keepFailed(tr("%1 stays kept: the keep list keeps all of %2. Tick %2 to let their "
+                           "cookies go.")
+                            .arg(QString::fromUtf8(host), QString::fromUtf8(domain)));
+}
+
+QByteArray SiteList::keptBy(const QByteArray &host, const QList<QByteArray> &sites) const
+{
+    for (const QByteArray &site : sites) {
+        if (KeptSite::isValid(site) && KeptSite::keeps(site, host))
+            return site;
+    }
+    return {};
+}
+
+void SiteList::refreshTicks()
+{
+    const QList<QByteArray> sites = m_keepList.sites();
     m_filling = true;
-    item->setCheckState(0, keeping ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        QTreeWidgetItem *item = m_list->topLevelItem(row);
+        const bool kept = !keptBy(item->data(0, kHostRole).toByteArray(), sites).isEmpty();
+        item->setCheckState(0, kept ? Qt::Unchecked : Qt::Checked);
+    }
     m_filling = false;
-    emit keepFailed(failure.reason());
 }
 
 } // namespace purgely

@@ -347,6 +347,26 @@ void TestPreviewWindow::sitesAreListedAndUntickingKeepsOne()
     kept->setCheckState(0, Qt::Checked);
     QCOMPARE(keptBytes(), QByteArray());
 
+    // Keeping a domain keeps its subdomain too, which stays kept while the
+    // domain is.
+    writeStandIn(item().batch(),
+                 record("site", 1, "example.org") + record("site", 2, "www.example.org"));
+    window = open();
+    waitForEnd(window);
+    QTreeWidgetItem *domain = sites->topLevelItem(0);
+    QTreeWidgetItem *sub = sites->topLevelItem(1);
+    domain->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(sub->checkState(0), Qt::Unchecked);
+    sub->setCheckState(0, Qt::Checked);
+    QCOMPARE(sub->checkState(0), Qt::Unchecked);
+    QCOMPARE(keptBytes(), QByteArray("site:example.org\n"));
+    auto *note = window->findChild<QLabel *>(QStringLiteral("lblKeepNote"));
+    QVERIFY2(note->text().contains(QStringLiteral("keeps all of example.org")),
+             qPrintable(note->text()));
+    domain->setCheckState(0, Qt::Checked);
+    QCOMPARE(sub->checkState(0), Qt::Checked);
+    QCOMPARE(keptBytes(), QByteArray());
+
     // A site that no line may name stays ticked, and the window says why.
     writeStandIn(item().batch(), record("site", 1, "bad..name"));
     window = open();
@@ -355,7 +375,6 @@ void TestPreviewWindow::sitesAreListedAndUntickingKeepsOne()
     bad->setCheckState(0, Qt::Unchecked);
     QCOMPARE(bad->checkState(0), Qt::Checked);
     QCOMPARE(keptBytes(), QByteArray());
-    auto *note = window->findChild<QLabel *>(QStringLiteral("lblKeepNote"));
     QVERIFY2(note->text().contains(QStringLiteral("as a site")), qPrintable(note->text()));
 }
 
