@@ -1358,11 +1358,11 @@ PRAGMA integrity_check;" 2>&1) ||
 }
 
 # What the database, its log and its journal are now: inode, size and time
-# of change of each that is there.
+# of change (to the nanosecond) of each that is there.
 purge_cookie_stamp() {
   for purge_st_file in "$purge_ce_db" "$purge_ce_db-wal" "$purge_ce_db-journal"; do
     [ -e "$purge_st_file" ] || continue
-    stat -c '%n %i %s %Y %Z' -- "$purge_st_file" 2>/dev/null || printf '?\n'
+    stat -c '%n %i %s %.9Y %.9Z' -- "$purge_st_file" 2>/dev/null || printf '?\n'
   done
 }
 
