@@ -107,6 +107,7 @@ done
 check "the database keeps its mode and owner" test "$(stat -c '%a %u' "$FF/cookies.sqlite")" = "600 $U"
 check "the old journal goes with the old database" test ! -e "$CH/Profile 1/Cookies-journal"
 check "no copy is left behind" test -z "$(find "$H" -name '*.purgely-*')"
+check "its summary counts the databases it changed" grep -qF "Removed the cookies of the sites not kept from 4 databases." <<<"$RUN_OUT"
 check "it says how many it removed" grep -qF "removed $((2 * ${#GONE[@]})) cookies of the sites not kept from $FF/cookies.sqlite" <<<"$RUN_OUT"
 
 echo "# A log of the browser's (-wal) is folded into the copy and goes with the old database"

@@ -970,6 +970,8 @@ purge_each_snap() {
 PURGE_SITES=
 PURGE_SITES_BAD=no
 PURGE_SITES_READ=no
+# The cookie databases a run changed in place of removing them.
+PURGE_EDITED=0
 
 # Why the text $1 is no kept site, into PURGE_SITE_WHY (empty when it is
 # one); the name as it is matched into PURGE_SITE (an IPv6 address without
@@ -1198,7 +1200,11 @@ purge_cookie_store() {
   fi
   purge_cs_status=0
   (purge_cookie_edit "$PURGE_ROOT" "$purge_cs_name") || purge_cs_status=$?
-  [ "$purge_cs_status" -eq 0 ] || [ -n "$purge_cs_quiet" ] || purge_status 1
+  if [ "$purge_cs_status" -ne 0 ]; then
+    [ -n "$purge_cs_quiet" ] || purge_status 1
+  elif [ "$PURGE_MODE" = run ]; then
+    PURGE_EDITED=$((PURGE_EDITED + 1))
+  fi
 }
 
 # Whether a cookie's host h (no leading dot, no brackets around an address,
@@ -1414,6 +1420,9 @@ purge_finish() {
       purge_fi_text=$(purge_nt "Preview: would remove \$PURGE_COUNT entry, \$PURGE_H in all. Nothing was removed." \
         "Preview: would remove \$PURGE_COUNT entries, \$PURGE_H in all. Nothing was removed." "$PURGE_COUNT")
     fi
+  elif [ "$PURGE_COUNT" -eq 0 ] && [ "$PURGE_EDITED" -gt 0 ]; then
+    purge_fi_text=$(purge_nt "Removed the cookies of the sites not kept from \$PURGE_EDITED database." \
+      "Removed the cookies of the sites not kept from \$PURGE_EDITED databases." "$PURGE_EDITED")
   elif [ "$PURGE_COUNT" -eq 0 ]; then
     purge_fi_text=$(purge_t "Nothing to remove.")
   else
