@@ -45,8 +45,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Sounds come from libcanberra, which the program opens itself at the first
-# sound, so the shared-library scan cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libcanberra0)
+# sound, so the shared-library scan cannot see it; the cookies item edits the
+# cookie databases with SQLite's shell when the user keeps sites.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0, sqlite3")
 # The clean-up scripts: awk, find, sed and the shell are in every Debian
 # system; a desktop notification needs notify-send.
 # Qt's own texts (standard buttons) in the user's language, and gettext for

@@ -19,8 +19,9 @@ packages=(
   # for the clean-up scripts and their tests: checked with shellcheck, run by
   # dash, find processes with pgrep, run as an unprivileged user with setpriv,
   # with a moved clock (faketime); python3 reads the XML lists and takes locks;
-  # strace stops a script at the moment a race needs it
-  shellcheck dash procps util-linux findutils faketime python3 strace
+  # strace stops a script at the moment a race needs it; sqlite3 edits the
+  # cookie databases when sites are kept
+  shellcheck dash procps util-linux findutils faketime python3 strace sqlite3
   # for the desktop files and the Debian package
   appstream desktop-file-utils dpkg-dev file lintian
   # the translations: Qt's Linguist tools and Qt's own translations, GNU

@@ -410,6 +410,13 @@ Rückgabewert:
     </message>
 </context>
 <context>
+    <name>KeptSite</name>
+    <message>
+        <source>&quot;%1&quot; cannot be kept as a site: a kept site is a host name in lower case ASCII, an IPv4 address or an IPv6 address, without a scheme, path or port.</source>
+        <translation>„%1“ kann nicht als Website behalten werden: eine behaltene Website ist ein Hostname in ASCII-Kleinbuchstaben, eine IPv4- oder eine IPv6-Adresse, ohne Schema, Pfad oder Port.</translation>
+    </message>
+</context>
+<context>
     <name>ProcessLauncher</name>
     <message>
         <source>not a readable file in the program&apos;s folder</source>
@@ -1375,6 +1382,40 @@ Es wurde nichts bereinigt; das Datum der letzten Bereinigung bleibt daher unver�
     <message>
         <source>[The rest of this file is not shown: it is larger than %1 KB.]</source>
         <translation>[Der Rest dieser Datei wird nicht angezeigt: Sie ist größer als %1 KB.]</translation>
+    </message>
+</context>
+<context>
+    <name>purgely::SiteList</name>
+    <message>
+        <source>Site</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>Cookies</source>
+        <translation>Cookies</translation>
+    </message>
+    <message>
+        <source>Sites with cookies</source>
+        <translation>Websites mit Cookies</translation>
+    </message>
+    <message>
+        <source>A ticked site&apos;s cookies will be removed. Untick a site, with Space or a click, to stay signed in to it.</source>
+        <translation>Die Cookies einer markierten Website werden entfernt. Entfernen Sie die Markierung einer Website mit der Leertaste oder einem Klick, um bei ihr angemeldet zu bleiben.</translation>
+    </message>
+    <message>
+        <source>S&amp;ites with cookies (untick to stay signed in):</source>
+        <translation>&amp;Websites mit Cookies (Markierung entfernen, um angemeldet zu bleiben):</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cookie(s)</source>
+        <translation>
+            <numerusform>%n Cookie</numerusform>
+            <numerusform>%n Cookies</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 stays kept: the keep list keeps all of %2. Tick %2 to let their cookies go.</source>
+        <translation>%1 bleibt behalten: die Behalten-Liste behält %2 ganz. Markieren Sie %2, damit ihre Cookies entfernt werden.</translation>
     </message>
 </context>
 <context>

@@ -31,4 +31,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>purgely::SiteList</name>
+    <message numerus="yes">
+        <source>%n cookie(s)</source>
+        <translation>
+            <numerusform>%n cookie</numerusform>
+            <numerusform>%n cookies</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

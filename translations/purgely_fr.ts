@@ -410,6 +410,13 @@ Code de sortie :
     </message>
 </context>
 <context>
+    <name>KeptSite</name>
+    <message>
+        <source>&quot;%1&quot; cannot be kept as a site: a kept site is a host name in lower case ASCII, an IPv4 address or an IPv6 address, without a scheme, path or port.</source>
+        <translation>«&#xa0;%1&#xa0;» ne peut pas être conservé comme site&#xa0;: un site conservé est un nom d&apos;hôte en minuscules ASCII, une adresse IPv4 ou une adresse IPv6, sans schéma, chemin ni port.</translation>
+    </message>
+</context>
+<context>
     <name>ProcessLauncher</name>
     <message>
         <source>not a readable file in the program&apos;s folder</source>
@@ -1375,6 +1382,40 @@ Rien n&apos;a été nettoyé, la date du dernier nettoyage reste donc inchangée
     <message>
         <source>[The rest of this file is not shown: it is larger than %1 KB.]</source>
         <translation>[La suite de ce fichier n&apos;est pas affichée&#xa0;: il dépasse %1 Ko.]</translation>
+    </message>
+</context>
+<context>
+    <name>purgely::SiteList</name>
+    <message>
+        <source>Site</source>
+        <translation>Site</translation>
+    </message>
+    <message>
+        <source>Cookies</source>
+        <translation>Cookies</translation>
+    </message>
+    <message>
+        <source>Sites with cookies</source>
+        <translation>Sites avec des cookies</translation>
+    </message>
+    <message>
+        <source>A ticked site&apos;s cookies will be removed. Untick a site, with Space or a click, to stay signed in to it.</source>
+        <translation>Les cookies d&apos;un site coché seront supprimés. Décochez un site, avec Espace ou un clic, pour y rester connecté.</translation>
+    </message>
+    <message>
+        <source>S&amp;ites with cookies (untick to stay signed in):</source>
+        <translation>&amp;Sites avec des cookies (décochez pour rester connecté)&#xa0;:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cookie(s)</source>
+        <translation>
+            <numerusform>%n cookie</numerusform>
+            <numerusform>%n cookies</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 stays kept: the keep list keeps all of %2. Tick %2 to let their cookies go.</source>
+        <translation>%1 reste conservé&#xa0;: la liste à conserver conserve tout %2. Cochez %2 pour que leurs cookies partent.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "core/fs/boundedfile.h"
 #include "core/fs/nativepath.h"
 #include "core/fs/wholefile.h"
+#include "core/keptsite.h"
 #include "core/settings/settingsbacking.h"
 
 #include <QDir>
@@ -23,6 +24,9 @@ namespace {
 // the same folder as "/a/b". Empty for a line that names no path.
 QByteArrayView entryOf(QByteArrayView line)
 {
+    // A kept site's line names no path; it is kept and released as it is.
+    if (line.startsWith(KeptSite::kPrefix))
+        return line.size() > KeptSite::kPrefix.size() ? line : QByteArrayView();
     while (line.size() > 1 && line.startsWith('/') && line.endsWith('/'))
         line.chop(1);
     if (line.size() < 2 || !line.startsWith('/'))
@@ -64,8 +68,21 @@ QList<QByteArray> KeepList::paths() const
     if (!readAll(bytes, nullptr))
         return found;
     forEachLine(bytes, [&found](QByteArrayView line, qsizetype, qsizetype) {
-        if (const QByteArrayView entry = entryOf(line); !entry.isEmpty())
+        if (const QByteArrayView entry = entryOf(line); entry.startsWith('/'))
             found.append(entry.toByteArray());
+    });
+    return found;
+}
+
+QList<QByteArray> KeepList::sites() const
+{
+    QByteArray bytes;
+    QList<QByteArray> found;
+    if (!readAll(bytes, nullptr))
+        return found;
+    forEachLine(bytes, [&found](QByteArrayView line, qsizetype, qsizetype) {
+        if (line.startsWith(KeptSite::kPrefix))
+            found.append(line.sliced(KeptSite::kPrefix.size()).toByteArray());
     });
     return found;
 }
@@ -73,12 +90,20 @@ QList<QByteArray> KeepList::paths() const
 bool KeepList::contains(QByteArrayView path) const
 {
     const QByteArrayView wanted = entryOf(path);
-    const QList<QByteArray> all = paths();
-    return !wanted.isEmpty() && all.contains(wanted);
+    QByteArray bytes;
+    if (wanted.isEmpty() || !readAll(bytes, nullptr))
+        return false;
+    bool found = false;
+    forEachLine(bytes, [&](QByteArrayView line, qsizetype, qsizetype) {
+        found = found || entryOf(line) == wanted;
+    });
+    return found;
 }
 
 Failure KeepList::whyNotKeepable(QByteArrayView path)
 {
+    if (path.startsWith(KeptSite::kPrefix))
+        return KeptSite::whyNot(path.sliced(KeptSite::kPrefix.size()));
     const QString shown = displayPath(path);
     if (path.contains('\n'))
         return Failure(tr("%1 holds a line break, so it cannot stand on a line of the keep "

@@ -45,6 +45,9 @@ public:
     // "/" and hold more than it, without trailing separators. A missing or
     // unreadable file is an empty list.
     QList<QByteArray> paths() const;
+    // The names of the kept sites, lines "site:NAME" (core/keptsite.h),
+    // which keep(), release() and contains() take whole, as "site:NAME".
+    QList<QByteArray> sites() const;
     bool contains(QByteArrayView path) const;
 
     // Reads the list's index ahead of the first change, which then costs

@@ -47,6 +47,13 @@ inline constexpr std::string_view kKeep = "keep";
 inline constexpr std::string_view kRunning = "running";
 // The script refused to run (status 77): 0, one of the reasons below.
 inline constexpr std::string_view kRefused = "refused";
+// A site with cookies in one of the cookie databases the script would
+// change: how many cookies it has there, its host as a "site:" line of the
+// keep list names it (no leading dot, an IPv6 address without brackets). A
+// site may come once for each database.
+inline constexpr std::string_view kSite = "site";
+// The same for a site the keep list keeps: its cookies stay.
+inline constexpr std::string_view kSiteKept = "site-kept";
 } // namespace Record
 
 // Why a script refused, in the text of a "refused" record.

@@ -23,6 +23,8 @@ PreviewParser::Type PreviewParser::typeOf(QByteArrayView field)
         return Type::Entry;
     if (field == viewOf(Record::kRunning) || field == viewOf(Record::kRefused))
         return Type::Notice;
+    if (field == viewOf(Record::kSite) || field == viewOf(Record::kSiteKept))
+        return Type::Site;
     return Type::Invalid;
 }
 
@@ -65,7 +67,7 @@ void PreviewParser::endField(QByteArrayView field, std::vector<PreviewEntry> &ou
     case 0:
         m_type = typeOf(field);
         m_valid = m_type != Type::Invalid;
-        m_entry.kept = field == viewOf(Record::kKeep);
+        m_entry.kept = field == viewOf(Record::kKeep) || field == viewOf(Record::kSiteKept);
         m_noticeKind = field == viewOf(Record::kRunning) ? ScriptNotice::Kind::BrowserRunning
                                                          : ScriptNotice::Kind::Refused;
         break;
@@ -86,6 +88,8 @@ void PreviewParser::endField(QByteArrayView field, std::vector<PreviewEntry> &ou
             out.push_back({field.toByteArray(), m_entry.size, m_entry.kept});
         else if (m_type == Type::Notice)
             m_notices.push_back({m_noticeKind, m_entry.size, field.toByteArray()});
+        else if (m_type == Type::Site)
+            m_sites.push_back({field.toByteArray(), m_entry.size, m_entry.kept});
         m_entry = {};
         m_field = 0;
         return;

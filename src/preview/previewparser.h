@@ -30,10 +30,20 @@ struct ScriptNotice
     QByteArray text;
 };
 
+// A site with cookies in one cookie database the script would change: its
+// host as a "site:" line of the keep list names it, how many cookies.
+struct PreviewSite
+{
+    QByteArray host;
+    qint64 cookies = 0;
+    bool kept = false;
+};
+
 // Reads a script's machine preview as it arrives, in pieces of any size:
 // records of three fields, each ended by a NUL byte: a type, a whole number
 // in decimal, a text (core/scriptcontract.h). "remove" and "keep" give the
-// size in bytes and the path; "running" and "refused" are notices. A record
+// size in bytes and the path; "running" and "refused" are notices; "site"
+// and "site-kept" give a site's cookies. A record
 // of any other form is skipped and counted;
 // the records after it are read as usual. So is a record with a field longer
 // than any path a system allows: its bytes are dropped as they come, so that
@@ -49,6 +59,8 @@ public:
 
     // Every notice read so far, in the order the script wrote them.
     const std::vector<ScriptNotice> &notices() const { return m_notices; }
+    // Every site record read so far (a site once for each database).
+    const std::vector<PreviewSite> &sites() const { return m_sites; }
     int malformed() const { return m_malformed; }
     // False when the input so far ends inside a record.
     bool endsCleanly() const { return m_partial.isEmpty() && !m_overlong && m_field == 0; }
@@ -58,6 +70,7 @@ private:
     {
         Entry,  // remove or keep
         Notice, // running or refused
+        Site,   // site or site-kept
         Invalid,
     };
     static Type typeOf(QByteArrayView field);
@@ -70,6 +83,7 @@ private:
     PreviewEntry m_entry;
     ScriptNotice::Kind m_noticeKind = ScriptNotice::Kind::Refused;
     std::vector<ScriptNotice> m_notices;
+    std::vector<PreviewSite> m_sites;
     bool m_valid = true;
     int m_malformed = 0;
 };

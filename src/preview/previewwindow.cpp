@@ -8,6 +8,7 @@
 #include "platform/scriptprocess.h"
 #include "platform/scriptrun.h"
 #include "preview/previewmodel.h"
+#include "preview/sitelist.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -137,6 +138,9 @@ void PreviewWindow::createControls()
     m_keepNote->setAccessibleName(tr("Keep list"));
     m_keepNote->hide();
     layout->addWidget(m_keepNote);
+    m_sites = new SiteList(m_keepList, this);
+    connect(m_sites, &SiteList::keepFailed, this, &PreviewWindow::showKeepFailure);
+    layout->addWidget(m_sites, 2);
 
     m_errorBox = new QPlainTextEdit(this);
     m_errorBox->setObjectName(QStringLiteral("txtErrors"));
@@ -158,7 +162,8 @@ void PreviewWindow::createControls()
     buttonRow->addStretch();
     buttonRow->addWidget(m_closeButton);
     layout->addLayout(buttonRow);
-    setTabOrder(m_list, m_errorBox);
+    setTabOrder(m_list, m_sites);
+    setTabOrder(m_sites, m_errorBox);
     setTabOrder(m_errorBox, m_closeButton);
 }
 
@@ -171,6 +176,7 @@ void PreviewWindow::previewItem(const CleanItem &item, const QString &name)
     m_errorsCut = false;
     m_errorBox->clear();
     m_keepNote->hide();
+    m_sites->clear();
     m_batchCostNs = 0;
     setWindowTitle(tr("Preview - %1").arg(name));
     m_script = item.batch();
@@ -294,6 +300,7 @@ void PreviewWindow::concludeListing()
 {
     const ScriptEnd end = *m_exit;
     m_exit.reset();
+    m_sites->showSites(m_parser.sites());
     QString state = end.status == QProcess::CrashExit
                         ? tr("The script %1 stopped before it finished.").arg(m_script)
                         : stateAfter(end.code);
@@ -313,7 +320,8 @@ QString PreviewWindow::stateAfter(int exitCode) const
     };
     switch (exitCode) {
     case ScriptContract::Done:
-        return m_model->rowCount() == 0 ? tr("Nothing to remove.") : tr("Done.");
+        return m_model->rowCount() == 0 && m_parser.sites().empty() ? tr("Nothing to remove.")
+                                                                    : tr("Done.");
     case ScriptContract::BrowserRunning: {
         // The first browser the script named in its record; its messages
         // name every one.

@@ -23,6 +23,7 @@ namespace purgely {
 struct AppContext;
 class PreviewModel;
 class ScriptProcess;
+class SiteList;
 
 // What one clean-up item would remove: its script runs with --preview0 in the
 // background and the window lists each path with its size as the script
@@ -94,6 +95,7 @@ private:
     QTreeView *m_list = nullptr;
     QLabel *m_totalLabel = nullptr;
     QLabel *m_keepNote = nullptr;
+    SiteList *m_sites = nullptr; // the cookies item's sites
     QPlainTextEdit *m_errorBox = nullptr;
     QPushButton *m_closeButton = nullptr;
 };

@@ -121,6 +121,15 @@ void TestKeepList::changesLeaveOtherLinesAlone_data()
         << QByteArray("/a\n/b") << false << QByteArray("/b") << QByteArray("/a\n");
     QTest::newRow("release of a path not listed writes nothing")
         << byHand << false << QByteArray("/home/u/other") << byHand;
+    // A kept site's line is kept and released whole, and is no path.
+    QTest::newRow("keep a site") << byHand << true << QByteArray("site:example.com")
+                                 << byHand + "site:example.com\n";
+    QTest::newRow("a site kept already")
+        << QByteArray("site:example.com\n") << true << QByteArray("site:example.com")
+        << QByteArray("site:example.com\n");
+    QTest::newRow("release a site, not its subdomain")
+        << QByteArray("site:example.com\nsite:www.example.com\n/a\n") << false
+        << QByteArray("site:example.com") << QByteArray("site:www.example.com\n/a\n");
 }
 
 void TestKeepList::changesLeaveOtherLinesAlone()
@@ -135,6 +144,10 @@ void TestKeepList::changesLeaveOtherLinesAlone()
     KeepList list(m_file);
     QCOMPARE((keeping ? list.keep(path) : list.release(path)).reason(), QString());
     QCOMPARE(contentOf(m_file), after);
+    // Site lines are no paths.
+    for (const QByteArray &entry : list.paths())
+        QVERIFY2(entry.startsWith('/'), entry.constData());
+    QCOMPARE(list.contains(path), keeping);
 }
 
 void TestKeepList::refusesWhatCannotStandOnALine_data()
@@ -147,6 +160,9 @@ void TestKeepList::refusesWhatCannotStandOnALine_data()
     QTest::newRow("relative") << QByteArray("home/u/x") << "not an absolute path";
     QTest::newRow("the root") << QByteArray("/") << "not an absolute path";
     QTest::newRow("empty") << QByteArray() << "not an absolute path";
+    QTest::newRow("site with a scheme") << QByteArray("site:https://example.com") << "as a site";
+    QTest::newRow("site in upper case") << QByteArray("site:Example.com") << "as a site";
+    QTest::newRow("site without its name") << QByteArray("site:") << "as a site";
 }
 
 void TestKeepList::refusesWhatCannotStandOnALine()

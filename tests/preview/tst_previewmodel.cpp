@@ -59,6 +59,7 @@ class TestPreviewModel : public QObject
 
 private slots:
     void parserReadsPiecesOfAnySize();
+    void parserReadsTheSites();
     void parserSkipsMalformedRecords_data();
     void parserSkipsMalformedRecords();
     void parserReadsTheScriptsNotices();
@@ -135,12 +136,31 @@ void TestPreviewModel::parserReadsTheScriptsNotices()
     QVERIFY(parser.notices().empty());
 }
 
+void TestPreviewModel::parserReadsTheSites()
+{
+    // The cookies item's sites: no rows, each with its cookies, kept or not.
+    PreviewParser parser;
+    std::vector<PreviewEntry> out;
+    parser.feed(record("site", 12, "example.org") + record("remove", 1, "/a/x") +
+                    record("site-kept", 3, "::1"),
+                out);
+    QCOMPARE(out.size(), std::size_t(1));
+    QCOMPARE(parser.malformed(), 0);
+    const std::vector<PreviewSite> &sites = parser.sites();
+    QCOMPARE(sites.size(), std::size_t(2));
+    QCOMPARE(sites[0].host, QByteArray("example.org"));
+    QCOMPARE(sites[0].cookies, 12);
+    QVERIFY(!sites[0].kept && sites[1].kept);
+    QCOMPARE(sites[1].host, QByteArray("::1"));
+}
+
 void TestPreviewModel::parserSkipsMalformedRecords_data()
 {
     QTest::addColumn<QByteArray>("bad");
 
     QTest::newRow("empty path") << record("remove", 5, "");
     QTest::newRow("empty kept path") << record("keep", 5, "");
+    QTest::newRow("site without its host") << record("site", 5, "");
     QTest::newRow("unknown state") << record("delete", 5, "/a/x");
     const auto withSize = [](const QByteArray &size) {
         return QByteArray("remove") + '\0' + size + '\0' + "/a/x" + '\0';

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 #include <csignal>
 
@@ -68,6 +69,7 @@ private slots:
     void neverRunsAScriptWithoutThePreview_data();
     void neverRunsAScriptWithoutThePreview();
     void untickKeepsAndTickReleases();
+    void sitesAreListedAndUntickingKeepsOne();
     void pathWithALineBreakCannotBeKept();
     void enterAndEscapeClose_data();
     void enterAndEscapeClose();
@@ -311,6 +313,71 @@ void TestPreviewWindow::untickKeepsAndTickReleases()
         labelText(window, "lblTotal")
             .startsWith(
                 QStringLiteral("To remove: 7 entries, %1").arg(QLocale().formattedDataSize(2199))));
+}
+
+void TestPreviewWindow::sitesAreListedAndUntickingKeepsOne()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(keepFile()).absolutePath()));
+    QFile byHand(keepFile());
+    QVERIFY(byHand.open(QIODevice::WriteOnly));
+    byHand.write("site:::1\n");
+    byHand.close();
+
+    // The cookies item's records: a site once for each database.
+    writeStandIn(item().batch(), record("site", 3, "example.org") + record("remove", 5, "/h/x") +
+                                     record("site-kept", 2, "::1") +
+                                     record("site", 4, "example.org"));
+    PreviewWindow *window = open();
+    waitForEnd(window);
+    QCOMPARE(labelText(window, "lblState"), QStringLiteral("Done."));
+    auto *sites = window->findChild<QTreeWidget *>(QStringLiteral("lstSites"));
+    QVERIFY(sites->isVisible());
+    QCOMPARE(sites->topLevelItemCount(), 2);
+    QTreeWidgetItem *kept = sites->topLevelItem(0);
+    QTreeWidgetItem *other = sites->topLevelItem(1);
+    QCOMPARE(kept->text(0), QStringLiteral("::1"));
+    QCOMPARE(kept->checkState(0), Qt::Unchecked);
+    QCOMPARE(other->text(0), QStringLiteral("example.org"));
+    QCOMPARE(other->text(1), QStringLiteral("7 cookies"));
+    QCOMPARE(other->checkState(0), Qt::Checked);
+
+    // Unticking keeps the site at once; ticking takes it off, and so for the
+    // site kept before.
+    other->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(keptBytes(), QByteArray("site:::1\nsite:example.org\n"));
+    other->setCheckState(0, Qt::Checked);
+    kept->setCheckState(0, Qt::Checked);
+    QCOMPARE(keptBytes(), QByteArray());
+
+    // Keeping a domain keeps its subdomain too, which stays kept while the
+    // domain is.
+    writeStandIn(item().batch(),
+                 record("site", 1, "example.org") + record("site", 2, "www.example.org"));
+    window = open();
+    waitForEnd(window);
+    QTreeWidgetItem *domain = sites->topLevelItem(0);
+    QTreeWidgetItem *sub = sites->topLevelItem(1);
+    domain->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(sub->checkState(0), Qt::Unchecked);
+    sub->setCheckState(0, Qt::Checked);
+    QCOMPARE(sub->checkState(0), Qt::Unchecked);
+    QCOMPARE(keptBytes(), QByteArray("site:example.org\n"));
+    auto *note = window->findChild<QLabel *>(QStringLiteral("lblKeepNote"));
+    QVERIFY2(note->text().contains(QStringLiteral("keeps all of example.org")),
+             qPrintable(note->text()));
+    domain->setCheckState(0, Qt::Checked);
+    QCOMPARE(sub->checkState(0), Qt::Checked);
+    QCOMPARE(keptBytes(), QByteArray());
+
+    // A site that no line may name stays ticked, and the window says why.
+    writeStandIn(item().batch(), record("site", 1, "bad..name"));
+    window = open();
+    waitForEnd(window);
+    QTreeWidgetItem *bad = sites->topLevelItem(0);
+    bad->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(bad->checkState(0), Qt::Checked);
+    QCOMPARE(keptBytes(), QByteArray());
+    QVERIFY2(note->text().contains(QStringLiteral("as a site")), qPrintable(note->text()));
 }
 
 void TestPreviewWindow::pathWithALineBreakCannotBeKept()

@@ -37,6 +37,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libqt6widgets6' <<<"$depends" || fail "Depends lacks the Qt libraries: $depends"
 grep -q 'libsodium' <<<"$depends" || fail "Depends lacks libsodium: $depends"
 grep -q 'libcanberra0' <<<"$depends" || fail "Depends lacks libcanberra0: $depends"
+grep -q 'sqlite3' <<<"$depends" || fail "Depends lacks sqlite3, which keeps the kept sites' cookies: $depends"
 passed=$((passed + 1))
 
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true

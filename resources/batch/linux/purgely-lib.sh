@@ -954,6 +954,454 @@ purge_each_snap() {
   done
 }
 
+# --- Kept sites -------------------------------------------------------------
+# A line "site:NAME" of the keep list keeps the cookies of a site (the path
+# rules ignore it: it does not begin with "/"). NAME is a host name in lower
+# case ASCII (an internationalised one in its xn-- form), an IPv4 address or
+# an IPv6 address, brackets allowed. A host name keeps itself, its
+# subdomains and the cookies set for it with a leading dot, and nothing else;
+# an address keeps itself alone. Cookies do not tell ports apart, so a site
+# is written without one and kept on every port.
+#
+# A name reaches SQL only once this check has let through nothing but
+# letters, digits, ".", "-" and ":", and then as a hexadecimal blob, so that
+# no line of the list can change what a statement does. A line that is no
+# site stops every change to the cookies: reading it as no site at all would
+# sign the user out of the site they meant.
+
+# The kept sites, one a line "KIND NAME" (d a host name, a an address).
+PURGE_SITES=
+PURGE_SITES_BAD=no
+PURGE_SITES_READ=no
+# The cookie databases a run changed in place of removing them.
+PURGE_EDITED=0
+
+# Why the text $1 is no kept site, into PURGE_SITE_WHY (empty when it is
+# one); the name as it is matched into PURGE_SITE (an IPv6 address without
+# its brackets) and its kind into PURGE_SITE_KIND.
+purge_site_check() {
+  PURGE_SITE=$1
+  PURGE_SITE_KIND=d
+  PURGE_SITE_WHY=
+  case $1 in
+    '') PURGE_SITE_WHY=$(purge_t "it names no site") ;;
+    *://*) PURGE_SITE_WHY=$(purge_t "write the site without its scheme (such as https://)") ;;
+    *[[:space:]]*) PURGE_SITE_WHY=$(purge_t "it holds a space or a line break") ;;
+    *[!\ -~]*) PURGE_SITE_WHY=$(purge_t "write an internationalised name in its ASCII form (xn--...), as the preview shows it") ;;
+    *[*?]*) PURGE_SITE_WHY=$(purge_t "a site takes no wildcard: it keeps its subdomains without one") ;;
+    */*) PURGE_SITE_WHY=$(purge_t "write the site alone, without a path") ;;
+    *[A-Z]*) PURGE_SITE_WHY=$(purge_t "write it in lower case") ;;
+    \[*\]:*) PURGE_SITE_WHY=$(purge_t "write it without a port: cookies do not tell ports apart") ;;
+    \[*\]) purge_site_ipv6 "${1#\[}" "]" ;;
+    *:*:*) purge_site_ipv6 "$1" ;;
+    *:*) PURGE_SITE_WHY=$(purge_t "write it without a port: cookies do not tell ports apart") ;;
+    *.) PURGE_SITE_WHY=$(purge_t "write it without the dot at its end") ;;
+    .*) PURGE_SITE_WHY=$(purge_t "write it without the dot at its start: a site keeps its subdomains anyway") ;;
+    *[!a-z0-9.-]*) PURGE_SITE_WHY=$(purge_t "it holds a character that no host name holds") ;;
+    *[!0-9.]*) purge_site_name "$1" ;;
+    *) purge_site_ipv4 "$1" ;;
+  esac
+}
+
+# A host name: labels of letters, digits and inner hyphens, 1 to 63 long,
+# 253 in all.
+purge_site_name() {
+  if [ "${#1}" -gt 253 ]; then
+    PURGE_SITE_WHY=$(purge_t "a host name is at most 253 characters long")
+    return 0
+  fi
+  purge_sn_rest=$1.
+  while [ -n "$purge_sn_rest" ]; do
+    purge_sn_label=${purge_sn_rest%%.*}
+    purge_sn_rest=${purge_sn_rest#*.}
+    case $purge_sn_label in
+      '') PURGE_SITE_WHY=$(purge_t "two dots follow each other") ;;
+      -* | *-) PURGE_SITE_WHY=$(purge_t "a part of a host name neither begins nor ends with a hyphen") ;;
+    esac
+    if [ -z "$PURGE_SITE_WHY" ] && [ "${#purge_sn_label}" -gt 63 ]; then
+      PURGE_SITE_WHY=$(purge_t "a part of a host name is at most 63 characters long")
+    fi
+    [ -z "$PURGE_SITE_WHY" ] || return 0
+  done
+}
+
+# Four numbers from 0 to 255 without leading zeros.
+purge_site_ipv4() {
+  PURGE_SITE_KIND=a
+  purge_s4_rest=$1.
+  purge_s4_count=0
+  while [ -n "$purge_s4_rest" ]; do
+    purge_s4_part=${purge_s4_rest%%.*}
+    purge_s4_rest=${purge_s4_rest#*.}
+    purge_s4_count=$((purge_s4_count + 1))
+    case $purge_s4_part in
+      [0-9] | [1-9][0-9] | 1[0-9][0-9] | 2[0-4][0-9] | 25[0-5]) ;;
+      *) purge_s4_count=9 ;;
+    esac
+  done
+  [ "$purge_s4_count" -eq 4 ] ||
+    PURGE_SITE_WHY=$(purge_t "it is no IPv4 address (four numbers from 0 to 255) nor a host name")
+}
+
+# An IPv6 address in $1, less the "]" given as $2: groups of up to four hex
+# digits, at most one "::", the last two groups perhaps an IPv4 address.
+purge_site_ipv6() {
+  PURGE_SITE_KIND=a
+  PURGE_SITE=${1%"${2:-}"}
+  PURGE_SITE_WHY=$(purge_t "it is no IPv6 address (write it as the browser shows it, such as ::1 or fe80::1)")
+  case $PURGE_SITE in
+    *[!0-9a-f:.]* | *:::* | *::*::* | :[!:]* | *[!:]: | '') return 0 ;;
+  esac
+  purge_s6_rest=$PURGE_SITE:
+  purge_s6_groups=0
+  purge_s6_gap=no
+  while [ -n "$purge_s6_rest" ]; do
+    purge_s6_group=${purge_s6_rest%%:*}
+    purge_s6_rest=${purge_s6_rest#*:}
+    case $purge_s6_group in
+      '') purge_s6_gap=yes ;;
+      *.*)
+        [ -z "$purge_s6_rest" ] || return 0
+        (
+          PURGE_SITE_WHY=
+          purge_site_ipv4 "$purge_s6_group"
+          [ -z "$PURGE_SITE_WHY" ]
+        ) || return 0
+        purge_s6_groups=$((purge_s6_groups + 2))
+        ;;
+      ? | ?? | ??? | ????) purge_s6_groups=$((purge_s6_groups + 1)) ;;
+      *) return 0 ;;
+    esac
+  done
+  if { [ "$purge_s6_gap" = yes ] && [ "$purge_s6_groups" -le 7 ]; } ||
+    { [ "$purge_s6_gap" = no ] && [ "$purge_s6_groups" -eq 8 ]; }; then
+    PURGE_SITE_WHY=
+  fi
+}
+
+# Reads the kept sites once: each line of the keep list that begins with
+# "site:". A byte 0 becomes a control character, so that it is never lost
+# from a name unseen.
+purge_read_sites() {
+  [ "$PURGE_SITES_READ" = no ] || return 0
+  PURGE_SITES_READ=yes
+  [ -f "$PURGE_KEEP_FILE" ] || return 0
+  purge_rs_status=0
+  purge_rs_lines=$(tr '\000' '\001' <"$PURGE_KEEP_FILE" | grep -a -e '^site:') || purge_rs_status=$?
+  [ "$purge_rs_status" -le 1 ] || PURGE_SITES_BAD=yes
+  while IFS= read -r purge_rs_line; do
+    [ -n "$purge_rs_line" ] || continue
+    purge_site_check "${purge_rs_line#site:}"
+    if [ -n "$PURGE_SITE_WHY" ]; then
+      PURGE_SITES_BAD=yes
+      purge_rs_shown=$(printf '%s' "$purge_rs_line" | tr '\000-\037\177' '?')
+      purge_say "$(purge_t "the keep list's line '\$purge_rs_shown' is no site: \$PURGE_SITE_WHY")"
+      continue
+    fi
+    case $PURGE_NL$PURGE_SITES in
+      *"$PURGE_NL$PURGE_SITE_KIND $PURGE_SITE$PURGE_NL"*) ;;
+      *) PURGE_SITES="$PURGE_SITES$PURGE_SITE_KIND $PURGE_SITE$PURGE_NL" ;;
+    esac
+  done <<EOF
+$purge_rs_lines
+EOF
+  if [ "$PURGE_SITES_BAD" = yes ]; then
+    purge_say "$(purge_t "no cookies are removed until the keep list's sites are mended")"
+  fi
+}
+
+# True when the keep list names sites, well or badly.
+purge_sites_kept() {
+  purge_read_sites
+  [ -n "$PURGE_SITES" ] || [ "$PURGE_SITES_BAD" = yes ]
+}
+
+# True when the cookies of a browser may be changed to keep the sites: the
+# list's sites are all well formed and SQLite's shell is there. Else says
+# once for the browser $1 why its cookies stay, and the run fails.
+purge_sites_usable() {
+  if [ "$PURGE_SITES_BAD" = yes ]; then
+    purge_status 1
+    return 1
+  fi
+  command -v sqlite3 >/dev/null 2>&1 && return 0
+  purge_status 1
+  purge_once "no-sqlite:$1" || return 1
+  purge_su_browser=$1
+  purge_say "$(purge_t "the cookies of \$purge_su_browser are left as they are: sites are kept, and keeping them needs SQLite's shell sqlite3, which is missing; install it (package sqlite3)")"
+  return 1
+}
+
+# The SQL that fills temp.kept with the kept sites, each name as a
+# hexadecimal blob, into PURGE_KEPT_SQL; with "none" as $1 the table stays
+# empty.
+purge_kept_sql() {
+  PURGE_KEPT_SQL="CREATE TEMP TABLE kept(site TEXT, domain INTEGER);"
+  [ "${1:-}" != none ] || return 0
+  purge_ks_rest=$PURGE_SITES
+  while [ -n "$purge_ks_rest" ]; do
+    purge_ks_line=${purge_ks_rest%%"$PURGE_NL"*}
+    purge_ks_rest=${purge_ks_rest#*"$PURGE_NL"}
+    purge_ks_hex=$(printf '%s' "${purge_ks_line#? }" | od -An -v -tx1 | tr -d ' \n')
+    case $purge_ks_line in
+      d*) purge_ks_domain=1 ;;
+      *) purge_ks_domain=0 ;;
+    esac
+    PURGE_KEPT_SQL="$PURGE_KEPT_SQL
+INSERT INTO temp.kept VALUES (CAST(X'$purge_ks_hex' AS TEXT), $purge_ks_domain);"
+  done
+}
+
+# The cookie databases: for each kind the table, its host column and the
+# columns by which it is known (those of current releases that the browsers
+# have long had).
+purge_cookie_schema() {
+  case $1 in
+    mozilla)
+      PURGE_CK_TABLE=moz_cookies PURGE_CK_HOST=host
+      PURGE_CK_COLUMNS="'id','originAttributes','name','value','host','path','expiry','lastAccessed','creationTime','isSecure','isHttpOnly','sameSite'"
+      PURGE_CK_NCOLUMNS=12
+      ;;
+    *)
+      PURGE_CK_TABLE=cookies PURGE_CK_HOST=host_key
+      PURGE_CK_COLUMNS="'creation_utc','host_key','name','value','encrypted_value','path','expires_utc','is_secure','is_httponly','last_access_utc','has_expires','is_persistent','priority','samesite'"
+      PURGE_CK_NCOLUMNS=14
+      ;;
+  esac
+}
+
+# Keeps the kept sites' cookies in the database $2 (a name, or one folder
+# and a name) of profile $1, of the kind $3 (mozilla or chromium), and
+# deletes all others; a preview lists each site with its cookies. With
+# "quiet" as $4 (a preview while no site is kept) it only lists, and says
+# nothing of a database it cannot read.
+purge_cookie_store() {
+  purge_cs_dir=$1
+  purge_cs_name=$2
+  case $2 in
+    */*)
+      purge_cs_dir=$1/${2%/*}
+      purge_cs_name=${2##*/}
+      ;;
+  esac
+  [ -e "$purge_cs_dir/$purge_cs_name" ] || [ -L "$purge_cs_dir/$purge_cs_name" ] || return 0
+  purge_cs_quiet=${4:-}
+  if ! purge_root "$purge_cs_dir"; then
+    if [ -z "$purge_cs_quiet" ]; then
+      purge_cs_shown=$purge_cs_dir/$purge_cs_name
+      purge_say "$(purge_t "left the cookies in \$purge_cs_shown as they are: their folder is not one the scripts may change")"
+      purge_status 1
+    fi
+    return 0
+  fi
+  purge_once "cookies:$PURGE_ROOT/$purge_cs_name" || return 0
+  purge_cookie_schema "$3"
+  if [ -n "$purge_cs_quiet" ]; then
+    purge_kept_sql none
+  else
+    purge_kept_sql
+  fi
+  purge_cs_status=0
+  (purge_cookie_edit "$PURGE_ROOT" "$purge_cs_name") || purge_cs_status=$?
+  if [ "$purge_cs_status" -ne 0 ]; then
+    [ -n "$purge_cs_quiet" ] || purge_status 1
+  elif [ "$PURGE_MODE" = run ]; then
+    PURGE_EDITED=$((PURGE_EDITED + 1))
+  fi
+}
+
+# Whether a cookie's host h (no leading dot, no brackets around an address,
+# lower case) is kept.
+PURGE_CK_MATCH="EXISTS (SELECT 1 FROM temp.kept k WHERE h = k.site OR
+  (k.domain AND substr(h, -length(k.site) - 1) = '.' || k.site))"
+
+# Says why the database stays as it is and ends the subshell.
+purge_cookie_fail() {
+  purge_cookie_clean
+  if [ -z "$purge_cs_quiet" ]; then
+    purge_cf_why=$1
+    purge_say "$(purge_t "left the cookies in \$purge_ce_shown as they are: \$purge_cf_why")"
+  fi
+  exit 1
+}
+
+# Fails for what SQLite's shell said (its first line, in purge_ce_out).
+purge_cookie_unread() {
+  purge_cu_said=${purge_ce_out%%"$PURGE_NL"*}
+  case $purge_ce_out in
+    *malformed* | *"not a database"*)
+      purge_cookie_fail "$(purge_t "it is damaged (SQLite: \$purge_cu_said)")"
+      ;;
+  esac
+  purge_cookie_fail "$(purge_t "SQLite could not work on it (\$purge_cu_said)")"
+}
+
+purge_cookie_clean() {
+  rm -f -- "$purge_ce_copy" "$purge_ce_copy-wal" "$purge_ce_copy-journal" "$purge_ce_copy-shm" \
+    2>/dev/null || true
+}
+
+# SQLite's shell on the copy alone: no start-up file of the user's, no
+# link followed, nothing but the database reached (safe mode), the first
+# error ends it.
+purge_sqlite() {
+  sqlite3 -batch -bail -safe -nofollow -init /dev/null -list -separator ' ' "$purge_ce_copy" "$@"
+}
+
+# In a subshell: works in the folder $1 (the physical path the helper
+# checked) on the database named $2. The folder is entered once and checked
+# as it is entered: a real folder of the user's that no one else may write
+# in. Every name after that is a name in it, so another user can neither
+# swap a file for a link nor move the folder while the copy is made and
+# renamed.
+purge_cookie_edit() {
+  purge_ce_shown=$1/$2
+  purge_ce_db=$2
+  purge_ce_copy=.$2.purgely-$$
+  if ! cd -P -- "$1" 2>/dev/null || [ "$PWD" != "$1" ]; then
+    purge_cookie_fail "$(purge_t "its folder is reached through a link")"
+  fi
+  [ -O . ] || purge_cookie_fail "$(purge_t "its folder is not yours")"
+  case $(stat -c %A . 2>/dev/null) in
+    d????-??-?) ;;
+    *) purge_cookie_fail "$(purge_t "other users may write in its folder")" ;;
+  esac
+  for purge_ce_file in "$purge_ce_db" "$purge_ce_db-wal" "$purge_ce_db-journal" "$purge_ce_db-shm"; do
+    [ "$purge_ce_file" = "$purge_ce_db" ] || [ -e "$purge_ce_file" ] || [ -L "$purge_ce_file" ] ||
+      continue
+    purge_ce_what=$purge_ce_file
+    if [ -L "$purge_ce_file" ]; then
+      purge_cookie_fail "$(purge_t "\$purge_ce_what is a symbolic link")"
+    elif [ ! -f "$purge_ce_file" ]; then
+      purge_cookie_fail "$(purge_t "\$purge_ce_what is not a regular file")"
+    elif [ ! -O "$purge_ce_file" ]; then
+      purge_cookie_fail "$(purge_t "\$purge_ce_what is not owned by you")"
+    elif [ ! -r "$purge_ce_file" ] || [ ! -w "$purge_ce_file" ]; then
+      purge_cookie_fail "$(purge_t "\$purge_ce_what is read-only")"
+    elif purge_posix_locked "$PWD/$purge_ce_file"; then
+      purge_cookie_fail "$(purge_t "\$purge_ce_what is in use (process \$PURGE_PID)")"
+    fi
+  done
+  [ -s "$purge_ce_db" ] || purge_cookie_fail "$(purge_t "the database is empty (zero bytes)")"
+  purge_ce_before=$(purge_cookie_stamp)
+
+  # The copy, with the journal or write-ahead log that SQLite folds into it
+  # when it opens it, so that the original is never written.
+  umask 077
+  set -C
+  for purge_ce_ext in '' -wal -journal; do
+    [ -f "$purge_ce_db$purge_ce_ext" ] || continue
+    cat -- "$purge_ce_db$purge_ce_ext" >"$purge_ce_copy$purge_ce_ext" 2>/dev/null ||
+      purge_cookie_fail "$(purge_t "it could not be copied beside itself (is the disk full?)")"
+  done
+  set +C
+
+  purge_ce_out=$(purge_sqlite "PRAGMA integrity_check;
+SELECT count(*) FROM pragma_table_info('$PURGE_CK_TABLE') WHERE name IN ($PURGE_CK_COLUMNS);" 2>&1) ||
+    purge_cookie_unread
+  [ "${purge_ce_out%%"$PURGE_NL"*}" = ok ] ||
+    purge_cookie_fail "$(purge_t "it is damaged (its integrity check fails)")"
+  [ "${purge_ce_out#*"$PURGE_NL"}" = "$PURGE_CK_NCOLUMNS" ] ||
+    purge_cookie_fail "$(purge_t "its cookie table is not one this script knows")"
+
+  purge_ce_host="lower(trim(ltrim($PURGE_CK_HOST, '.'), '[]'))"
+  if [ "$PURGE_MODE" != run ]; then
+    purge_ce_out=$(purge_sqlite "$PURGE_KEPT_SQL
+SELECT count(*), $PURGE_CK_MATCH, h FROM (SELECT $purge_ce_host AS h FROM $PURGE_CK_TABLE)
+  WHERE h NOT GLOB '*[^a-z0-9.:-]*' AND h != '' GROUP BY h ORDER BY h;" 2>&1) ||
+      purge_cookie_unread
+    purge_cookie_clean
+    purge_cookie_list "$purge_ce_out"
+    exit 0
+  fi
+
+  purge_ce_out=$(purge_sqlite "PRAGMA secure_delete = ON;
+$PURGE_KEPT_SQL
+DELETE FROM $PURGE_CK_TABLE WHERE NOT (SELECT $PURGE_CK_MATCH FROM (SELECT $purge_ce_host AS h));
+SELECT changes();
+PRAGMA integrity_check;" 2>&1) ||
+    purge_cookie_unread
+  # The lines: the pragma's setting, the cookies deleted, the check.
+  purge_ce_count=${purge_ce_out%"$PURGE_NL"*}
+  purge_ce_count=${purge_ce_count##*"$PURGE_NL"}
+  [ "${purge_ce_out##*"$PURGE_NL"}" = ok ] ||
+    purge_cookie_fail "$(purge_t "the changed copy fails its integrity check")"
+  if [ -e "$purge_ce_copy-wal" ] || [ -e "$purge_ce_copy-journal" ]; then
+    purge_cookie_fail "$(purge_t "SQLite left the changed copy unfinished")"
+  fi
+  chmod "$(stat -c %a -- "$purge_ce_db")" "$purge_ce_copy" 2>/dev/null ||
+    purge_cookie_fail "$(purge_t "the copy could not be given the database's permissions")"
+
+  # The original as it was when it was copied, and no one holds it: a
+  # browser started meanwhile keeps its cookies.
+  PURGE_LOCKS=
+  [ "$(purge_cookie_stamp)" = "$purge_ce_before" ] ||
+    purge_cookie_fail "$(purge_t "it changed while it was copied; is the browser running?")"
+  for purge_ce_file in "$purge_ce_db" "$purge_ce_db-shm"; do
+    if purge_posix_locked "$PWD/$purge_ce_file"; then
+      purge_cookie_fail "$(purge_t "it is in use (process \$PURGE_PID)")"
+    fi
+  done
+
+  # The log and the journal go aside first, so that neither is played into
+  # the new database, and come back if it cannot take the old one's place.
+  purge_ce_aside=
+  for purge_ce_ext in -wal -journal; do
+    [ -f "$purge_ce_db$purge_ce_ext" ] || continue
+    if ! mv -fT -- "$purge_ce_db$purge_ce_ext" "$purge_ce_copy.old$purge_ce_ext" 2>/dev/null; then
+      purge_cookie_restore
+      purge_cookie_fail "$(purge_t "its log could not be moved aside")"
+    fi
+    purge_ce_aside="$purge_ce_aside $purge_ce_ext"
+  done
+  if ! mv -fT -- "$purge_ce_copy" "$purge_ce_db" 2>/dev/null; then
+    purge_cookie_restore
+    purge_cookie_fail "$(purge_t "the changed copy could not take its place")"
+  fi
+  rm -f -- "$purge_ce_copy.old-wal" "$purge_ce_copy.old-journal" "$purge_ce_copy-shm" \
+    "$purge_ce_db-shm" 2>/dev/null || true
+  purge_nt "  removed \$purge_ce_count cookie of the sites not kept from \$purge_ce_shown" \
+    "  removed \$purge_ce_count cookies of the sites not kept from \$purge_ce_shown" "$purge_ce_count"
+  printf '\n'
+  exit 0
+}
+
+# What the database, its log and its journal are now: inode, size and time
+# of change (to the nanosecond) of each that is there.
+purge_cookie_stamp() {
+  for purge_st_file in "$purge_ce_db" "$purge_ce_db-wal" "$purge_ce_db-journal"; do
+    [ -e "$purge_st_file" ] || continue
+    stat -c '%n %i %s %.9Y %.9Z' -- "$purge_st_file" 2>/dev/null || printf '?\n'
+  done
+}
+
+# Puts the log and the journal moved aside back beside the original.
+purge_cookie_restore() {
+  for purge_cr_ext in $purge_ce_aside; do
+    mv -fT -- "$purge_ce_copy.old$purge_cr_ext" "$purge_ce_db$purge_cr_ext" 2>/dev/null || true
+  done
+}
+
+# Lists the sites of a preview, from lines "count kept host": a record each
+# for programs, a line each for people.
+purge_cookie_list() {
+  while read -r purge_cl_count purge_cl_kept purge_cl_host; do
+    [ -n "$purge_cl_host" ] || continue
+    if [ "$purge_cl_kept" = 1 ]; then
+      purge_record site-kept "$purge_cl_count" "$purge_cl_host"
+      purge_cl_note=' (kept)'
+    else
+      purge_record site "$purge_cl_count" "$purge_cl_host"
+      purge_cl_note=
+    fi
+    [ "$PURGE_MODE" = preview ] || continue
+    purge_cl_cookies=$(purge_nt "\$purge_cl_count cookie" "\$purge_cl_count cookies" "$purge_cl_count")
+    printf '  %10s  site:%s%s\n' "$purge_cl_cookies" "$purge_cl_host" "$purge_cl_note" >&4
+  done <<EOF
+$1
+EOF
+}
+
 # --- The end of a run -------------------------------------------------------
 
 purge_notify() {
@@ -975,6 +1423,9 @@ purge_finish() {
       purge_fi_text=$(purge_nt "Preview: would remove \$PURGE_COUNT entry, \$PURGE_H in all. Nothing was removed." \
         "Preview: would remove \$PURGE_COUNT entries, \$PURGE_H in all. Nothing was removed." "$PURGE_COUNT")
     fi
+  elif [ "$PURGE_COUNT" -eq 0 ] && [ "$PURGE_EDITED" -gt 0 ]; then
+    purge_fi_text=$(purge_nt "Removed the cookies of the sites not kept from \$PURGE_EDITED database." \
+      "Removed the cookies of the sites not kept from \$PURGE_EDITED databases." "$PURGE_EDITED")
   elif [ "$PURGE_COUNT" -eq 0 ]; then
     purge_fi_text=$(purge_t "Nothing to remove.")
   else
