@@ -2,7 +2,9 @@
 # Fails when a translation is not complete: a text of the program or of the
 # scripts that the translation files lack (what scripts/update-translations.sh
 # would add or drop), one left unfinished, obsolete or fuzzy, or a desktop
-# entry or AppStream text without every language.
+# entry or AppStream text without every language, or a language the program
+# ships without its manual, or with a manual whose headings or paragraphs do
+# not match the English one in number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,6 +48,34 @@ for language in "${languages[@]}"; do
     translated=$(grep -c "<$tag xml:lang=\"$language\">" "$metainfo" || true)
     [ "$english" = "$translated" ] ||
       fail "$metainfo has $english <$tag> in English but $translated in $language"
+  done
+done
+
+# The help viewer shows Purgely.<language>.rtf to a user of that language. A
+# translated manual keeps the English one's structure, so a heading or
+# paragraph lost or added in translating shows in the counts.
+manual=resources/help/Purgely.rtf
+# Paragraphs are counted as control words, so that \pard and a run of
+# \par\par count right.
+count() {
+  case $1 in
+  headings) grep -cF '\sb200\sa80\keepn\b\fs24' "$2" || true ;;
+  paragraphs) { grep -oE '\\[a-z]+' "$2" || true; } | grep -cxF '\par' || true ;;
+  esac
+}
+shipped=$(sed -n 's/^set(PURGELY_LANGUAGES \(.*\))$/\1/p' translations/CMakeLists.txt)
+[ -n "$shipped" ] || fail "translations/CMakeLists.txt names no PURGELY_LANGUAGES"
+for language in $shipped; do
+  translated=resources/help/Purgely.$language.rtf
+  if [ ! -f "$translated" ]; then
+    fail "$translated is missing: the manual is not translated into $language"
+    continue
+  fi
+  for count in headings paragraphs; do
+    english=$(count "$count" "$manual")
+    theirs=$(count "$count" "$translated")
+    [ "$english" = "$theirs" ] ||
+      fail "$translated has $theirs $count, the English manual $english"
   done
 done
 exit "$failed"

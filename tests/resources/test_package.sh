@@ -26,6 +26,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for path in ./usr/bin/purgely ./usr/lib/purgely/purgely ./usr/lib/purgely/purgely-lib.sh \
   ./usr/lib/purgely/purgely-sweep \
   ./usr/lib/purgely/1.bat ./usr/lib/purgely/10.bat ./usr/lib/purgely/click.wav \
+  ./usr/lib/purgely/Purgely.rtf ./usr/lib/purgely/Purgely.de.rtf ./usr/lib/purgely/Purgely.fr.rtf \
   ./usr/share/applications/purgely.desktop ./usr/share/metainfo/com.kestrolan.Purgely.metainfo.xml \
   ./usr/share/icons/hicolor/128x128/apps/purgely.png ./usr/share/icons/hicolor/32x32/apps/purgely.png \
   ./usr/share/man/man1/purgely.1.gz ./usr/share/doc/purgely/copyright; do
