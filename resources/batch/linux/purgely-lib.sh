@@ -973,7 +973,8 @@ purge_each_snap() {
 PURGE_SITES=
 PURGE_SITES_BAD=no
 PURGE_SITES_READ=no
-# The cookie databases a run changed in place of removing them.
+# The cookie databases a run changed in place of removing them, or that a
+# preview with kept sites would change.
 PURGE_EDITED=0
 
 # Why the text $1 is no kept site, into PURGE_SITE_WHY (empty when it is
@@ -1205,7 +1206,7 @@ purge_cookie_store() {
   (purge_cookie_edit "$PURGE_ROOT" "$purge_cs_name") || purge_cs_status=$?
   if [ "$purge_cs_status" -ne 0 ]; then
     [ -n "$purge_cs_quiet" ] || purge_status 1
-  elif [ "$PURGE_MODE" = run ]; then
+  elif [ -z "$purge_cs_quiet" ]; then
     PURGE_EDITED=$((PURGE_EDITED + 1))
   fi
 }
@@ -1417,7 +1418,11 @@ purge_notify() {
 purge_finish() {
   purge_human "$PURGE_BYTES"
   if [ "$PURGE_MODE" != run ]; then
-    if [ "$PURGE_COUNT" -eq 0 ]; then
+    if [ "$PURGE_COUNT" -eq 0 ] && [ "$PURGE_EDITED" -gt 0 ]; then
+      # The sites' own lines above say how many cookies would go.
+      purge_fi_text=$(purge_nt "Preview: would remove the cookies of the sites not kept from \$PURGE_EDITED database. Nothing was removed." \
+        "Preview: would remove the cookies of the sites not kept from \$PURGE_EDITED databases. Nothing was removed." "$PURGE_EDITED")
+    elif [ "$PURGE_COUNT" -eq 0 ]; then
       purge_fi_text=$(purge_t "Preview: nothing to remove.")
     else
       purge_fi_text=$(purge_nt "Preview: would remove \$PURGE_COUNT entry, \$PURGE_H in all. Nothing was removed." \
