@@ -72,6 +72,7 @@ check "--preview ends with 0 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq
 check "it lists a kept site as kept" grep -qF "site:example.com (kept)" <<<"$RUN_OUT"
 check "it lists an address kept" grep -qF "site:::1 (kept)" <<<"$RUN_OUT"
 check "it lists another site with its count" grep -qE '2 cookies +site:notexample.com$' <<<"$RUN_OUT"
+check "it says which database each list of sites is in" grep -qF "sites with cookies in $FF/cookies.sqlite:" <<<"$RUN_OUT"
 check "its summary says that other sites' cookies would go, not that nothing would: $(tail -n1 <<<"$RUN_OUT")" \
   grep -qF "Preview: would remove the cookies of the sites not kept from 4 databases. Nothing was removed." <<<"$RUN_OUT"
 RUN_STATUS=0

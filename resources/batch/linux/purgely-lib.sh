@@ -1384,8 +1384,12 @@ purge_cookie_restore() {
 }
 
 # Lists the sites of a preview, from lines "count kept host": a record each
-# for programs, a line each for people.
+# for programs, a line each for people, below the database they are in (a
+# browser may have several profiles, each with the same sites).
 purge_cookie_list() {
+  if [ "$PURGE_MODE" = preview ] && [ -n "$1" ]; then
+    printf '  %s\n' "$(purge_t "sites with cookies in \$purge_ce_shown:")" >&4
+  fi
   while read -r purge_cl_count purge_cl_kept purge_cl_host; do
     [ -n "$purge_cl_host" ] || continue
     if [ "$purge_cl_kept" = 1 ]; then
