@@ -13,6 +13,11 @@
 #   keys_to TITLE XDOTOOL-ARGS...  sends keys once that window has the focus
 #   window_origin TITLE            the top-left corner of that window's client area
 #   click_at X Y LEFT TOP W H      clicks the middle of a control at that place
+#   sys_start_app_as_user PROGRAM RUN_DIR MAIN_TITLE
+#                                  starts it as a user of its own (as_user runs a
+#                                  command as that user), for the scripts' sake
+#   choose_preview TITLE           P in an item's menu, until that preview shows
+#   script_running                 a preview's script still lists
 
 SYS_TMP=""
 SYS_XVFB_PID=""
@@ -160,4 +165,53 @@ click_at() {
   local x=$(($1 + $3 + $5 / 2)) y=$(($2 + $4 + $6 / 2))
   xdotool mousemove "$x" "$y" mousemove_relative 1 1 mousemove "$x" "$y" click 1 ||
     sys_fail "xdotool could not click at $x,$y"
+}
+
+# For the tests that run the delivered scripts beside the program: they
+# refuse root, so a test that runs as root runs the program (and the scripts,
+# through as_user) under a user id of its own, with HOME_DIR as its home and
+# CONFIG as its settings folder. Copies the run folder, starts the program
+# and gives its main window the focus.
+#
+#   sys_start_app_as_user PROGRAM RUN_DIR MAIN_TITLE
+sys_start_app_as_user() {
+  cp -R "$2/." "$SYS_TMP/run/" || sys_fail "cannot copy the run folder $2"
+  RUN_AS=()
+  if [ "$(id -u)" -eq 0 ]; then
+    RUN_AS_UID=${SYS_TEST_UID:-56100}
+    chown -R "$RUN_AS_UID:$RUN_AS_UID" "$HOME_DIR" "$CONFIG" "$SYS_TMP/run" "$SYS_TMP/runtime"
+    RUN_AS=(setpriv --reuid="$RUN_AS_UID" --regid="$RUN_AS_UID" --clear-groups)
+  fi
+  chmod 700 "$SYS_TMP/runtime"
+  as_user "$1" >"$SYS_TMP/app.log" 2>&1 &
+  SYS_APP_PID=$!
+  MAIN_ID=$(window_id "$3")
+  xdotool windowfocus --sync "$MAIN_ID" || sys_fail "could not focus the main window"
+}
+
+# Runs a command as the user sys_start_app_as_user runs the program as.
+as_user() {
+  (
+    cd "$SYS_TMP/run" &&
+      exec "${RUN_AS[@]}" env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$HOME_DIR" \
+        XDG_CONFIG_HOME="$CONFIG" XDG_RUNTIME_DIR="$SYS_TMP/runtime" LANG="$LANG" \
+        LC_ALL="$LC_ALL" QT_QPA_PLATFORM=xcb "$@"
+  )
+}
+
+# The item menu is a pop-up without a title: P is sent until the preview
+# titled $1 shows.
+choose_preview() {
+  xdotool key p
+  "$SYS_XWIN" wait-title "$1" 200 >/dev/null
+}
+
+# While its script runs, a preview lists; it is done when no script is left
+# with the preview option.
+script_running() {
+  local cmdline
+  for cmdline in /proc/[0-9]*/cmdline; do
+    tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -q -- '--preview0' && return 0
+  done
+  return 1
 }

@@ -33,43 +33,7 @@ mkdir -p "$HOME_DIR" "$PROFILE" "$SYS_TMP/runtime" "$SYS_TMP/run"
 echo '{}' >"$PROFILE/Preferences"
 python3 "$COOKIEDB" make chromium "$PROFILE/Cookies" example.org .example.org www.example.org \
   other.net .tracker.example || sys_fail "cannot build the cookie database"
-cp -R "$RUN_DIR/." "$SYS_TMP/run/" || sys_fail "cannot copy the run folder $RUN_DIR"
-
-RUN_AS=()
-if [ "$(id -u)" -eq 0 ]; then
-  RUN_AS_UID=${SYS_TEST_UID:-56100}
-  chown -R "$RUN_AS_UID:$RUN_AS_UID" "$HOME_DIR" "$CONFIG" "$SYS_TMP/run" "$SYS_TMP/runtime"
-  RUN_AS=(setpriv --reuid="$RUN_AS_UID" --regid="$RUN_AS_UID" --clear-groups)
-fi
-chmod 700 "$SYS_TMP/runtime"
-
-as_user() {
-  (
-    cd "$SYS_TMP/run" &&
-      exec "${RUN_AS[@]}" env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$HOME_DIR" \
-        XDG_CONFIG_HOME="$CONFIG" XDG_RUNTIME_DIR="$SYS_TMP/runtime" LANG="$LANG" \
-        LC_ALL="$LC_ALL" QT_QPA_PLATFORM=xcb "$@"
-  )
-}
-
-as_user "$PROGRAM" >"$SYS_TMP/app.log" 2>&1 &
-SYS_APP_PID=$!
-MAIN_ID=$(window_id "$MAIN_TITLE")
-xdotool windowfocus --sync "$MAIN_ID" || sys_fail "could not focus the main window"
-
-# The menu is a pop-up without a title: P is sent until the preview shows.
-choose_preview() {
-  xdotool key p
-  "$SYS_XWIN" wait-title "$1" 200 >/dev/null
-}
-
-script_running() {
-  local cmdline
-  for cmdline in /proc/[0-9]*/cmdline; do
-    tr '\0' ' ' <"$cmdline" 2>/dev/null | grep -q -- '--preview0' && return 0
-  done
-  return 1
-}
+sys_start_app_as_user "$PROGRAM" "$RUN_DIR" "$MAIN_TITLE"
 
 # Check6 "Internet Browser Cookies", 260, 249 (189 by 21) on the main window.
 read -r MAIN_X MAIN_Y < <(window_origin "$MAIN_TITLE")
