@@ -1,4 +1,5 @@
 #include "core/keeplist.h"
+#include "support/casetable.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -15,32 +16,6 @@ using namespace purgely;
 // it is built, the helper's that the scripts hand the list to.
 
 namespace {
-
-// A field of the table: \n, \r, \t, \\ and \xHH stand for their bytes, @ for
-// the case's folder.
-QByteArray decode(const QByteArray &field, const QByteArray &root)
-{
-    QByteArray bytes;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        const char c = field[i];
-        if (c == '@') {
-            bytes += root;
-            continue;
-        }
-        if (c != '\\' || i + 1 == field.size()) {
-            bytes += c;
-            continue;
-        }
-        const char next = field[++i];
-        if (next == 'x') {
-            bytes += char(field.mid(i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        } else {
-            bytes += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
-        }
-    }
-    return bytes;
-}
 
 // The folders above a path, nearest first, up to the root.
 QList<QByteArray> foldersAbove(QByteArray path)
@@ -79,19 +54,20 @@ void TestKeepListTable::bothReadersFollowTheTable_data()
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QString>("fate");
 
-    QFile table(QStringLiteral(PURGELY_SOURCE_DIR "/tests/resources/keeplist-table.txt"));
-    QVERIFY2(table.open(QIODevice::ReadOnly), qPrintable(table.errorString()));
+    QString error;
+    const QList<QList<QByteArray>> rows = test::readCaseTable(
+        QStringLiteral(PURGELY_SOURCE_DIR "/tests/resources/keeplist-table.txt"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     const QByteArray root = QFile::encodeName(m_folder.path() + QStringLiteral("/case"));
     int cases = 0;
-    for (const QByteArray &line : table.readAll().split('\n')) {
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
+    for (const QList<QByteArray> &fields : rows) {
+        const QByteArray line = fields.join('\t');
         QVERIFY2(fields.size() == 4, line.constData());
         QVERIFY2(QList<QByteArray>({"kept", "below", "removed"}).contains(fields[3]),
                  line.constData());
         QTest::newRow(fields[0].constData())
-            << decode(fields[1], root) << decode(fields[2], root) << QString::fromLatin1(fields[3]);
+            << test::decodeCaseField(fields[1], root) << test::decodeCaseField(fields[2], root)
+            << QString::fromLatin1(fields[3]);
         ++cases;
     }
     QVERIFY(cases >= 20);

@@ -1,36 +1,11 @@
 #include "core/keptsite.h"
+#include "support/casetable.h"
 #include "support/testmain.h"
-
-#include <QFile>
 
 using namespace purgely;
 
 // The kept sites' table of cases (tests/resources/keptsites-table.txt), which
 // the scripts' test reads as well, against the program's rule.
-
-namespace {
-
-// A field of the table: \r, \t, \\ and \xHH stand for their bytes.
-QByteArray decode(const QByteArray &field)
-{
-    QByteArray bytes;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\' || i + 1 == field.size()) {
-            bytes += field[i];
-            continue;
-        }
-        const char next = field[++i];
-        if (next == 'x') {
-            bytes += char(field.mid(i + 1, 2).toInt(nullptr, 16));
-            i += 2;
-        } else {
-            bytes += next == 'r' ? '\r' : next == 't' ? '\t' : next;
-        }
-    }
-    return bytes;
-}
-
-} // namespace
 
 class TestKeptSite : public QObject
 {
@@ -48,17 +23,16 @@ void TestKeptSite::followsTheTable_data()
     QTest::addColumn<QByteArray>("host");
     QTest::addColumn<QString>("fate");
 
-    QFile table(QStringLiteral(PURGELY_SOURCE_DIR "/tests/resources/keptsites-table.txt"));
-    QVERIFY2(table.open(QIODevice::ReadOnly), qPrintable(table.errorString()));
+    QString error;
+    const QList<QList<QByteArray>> rows = test::readCaseTable(
+        QStringLiteral(PURGELY_SOURCE_DIR "/tests/resources/keptsites-table.txt"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     int count = 0;
-    for (const QByteArray &line : table.readAll().split('\n')) {
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const QList<QByteArray> fields = line.split('\t');
+    for (const QList<QByteArray> &fields : rows) {
         QCOMPARE(fields.size(), 3);
         QTest::addRow("%d: site:%s, cookie of %s", ++count, fields[0].constData(),
                       fields[1].constData())
-            << decode(fields[0]) << fields[1] << QString::fromLatin1(fields[2]);
+            << test::decodeCaseField(fields[0]) << fields[1] << QString::fromLatin1(fields[2]);
     }
     QVERIFY(count >= 40);
 }
