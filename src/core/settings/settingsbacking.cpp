@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QSet>
 #include <QSettings>
 
@@ -90,6 +91,17 @@ bool holdsEveryKey(const QByteArray &file, const QSettings &store)
     const QStringList held = store.allKeys();
     return std::all_of(held.cbegin(), held.cend(),
                        [&onDisk](const QString &key) { return onDisk.contains(key); });
+}
+
+// Every key the store holds with its value, as this copy last read them.
+QHash<QString, QVariant> valuesOf(const QSettings &store)
+{
+    QHash<QString, QVariant> values;
+    const QStringList keys = store.allKeys();
+    values.reserve(keys.size());
+    for (const QString &key : keys)
+        values.insert(key, store.value(key));
+    return values;
 }
 
 } // namespace
@@ -262,11 +274,16 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
     if (!result.failure.failed()) {
         const FileStamp beforeStamp = stampOf(m_path);
         const BoundedRead old = readBoundedFile(m_path, std::max<qint64>(beforeStamp.size, 1));
+        const QHash<QString, QVariant> believed =
+            old.ok() && !old.cut && hasLinesNotOwned(old.bytes) ? valuesOf(*store)
+                                                                : QHash<QString, QVariant>();
+        observe(SaveStage::BeforeQtSave);
         store->sync();
         const BoundedRead now = readBoundedFile(m_path, std::max<qint64>(stampOf(m_path).size, 1));
         const bool whole = now.ok() && !now.cut && holdsEveryKey(now.bytes, *store);
         if (store->status() == QSettings::NoError && whole) {
-            keepLinesNotOwned(old, now.bytes, before, *store);
+            observe(SaveStage::BetweenTheTwoWrites);
+            keepLinesNotOwned(old, now.bytes, before, believed, *store);
             // What is on disk now is what we hold: no parse needed for it.
             m_parsedStamp = stampOf(m_path);
             m_damaged = false;
@@ -298,6 +315,7 @@ SettingsWrite SettingsBacking::release(QStringList *keys)
 
 void SettingsBacking::keepLinesNotOwned(const BoundedRead &old, const QByteArray &written,
                                         const QList<QPair<QString, QVariant>> &changed,
+                                        const QHash<QString, QVariant> &believed,
                                         const QSettings &store) const
 {
     if (!old.ok() || old.cut)
@@ -305,10 +323,25 @@ void SettingsBacking::keepLinesNotOwned(const BoundedRead &old, const QByteArray
     QSet<QString> keys;
     for (const auto &entry : changed)
         keys.insert(entry.first);
+    // What another copy saved after the old file was read reached the disk
+    // through Qt's merge; the line read before it would undo that.
+    for (auto it = believed.cbegin(); it != believed.cend(); ++it) {
+        if (store.value(it.key()) != it.value())
+            keys.insert(it.key());
+    }
     const QByteArray kept = withLinesKept(old.bytes, written, keys);
     // Qt's file is whole and holds every value: should this rewrite fail,
     // only the comments are lost, never a setting.
-    if (!kept.isEmpty() && kept != written && holdsEveryKey(kept, store))
+    if (kept.isEmpty() || kept == written || !holdsEveryKey(kept, store))
+        return;
+    // Under the lock Qt's saves take, so that no copy saves in between, and
+    // only over the file Qt wrote: a copy that saved since has the last word.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    constexpr int kLockWaitMs = 5000;
+    if (!lock.tryLock(kLockWaitMs))
+        return;
+    const BoundedRead current = readBoundedFile(m_path, std::max<qint64>(stampOf(m_path).size, 1));
+    if (current.ok() && !current.cut && current.bytes == written)
         replaceWholeFile(m_path, kept);
 }
 
@@ -450,12 +483,26 @@ std::vector<IniLine> iniLines(const QByteArray &file)
 
 } // namespace
 
+namespace {
+
+bool anyLineNotOwned(const std::vector<IniLine> &lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const IniLine &line) { return line.kind == IniLine::Kind::Other; });
+}
+
+} // namespace
+
+bool hasLinesNotOwned(const QByteArray &file)
+{
+    return anyLineNotOwned(iniLines(file));
+}
+
 QByteArray withLinesKept(const QByteArray &before, const QByteArray &written,
                          const QSet<QString> &changed)
 {
     const std::vector<IniLine> old = iniLines(before);
-    if (std::none_of(old.cbegin(), old.cend(),
-                     [](const IniLine &line) { return line.kind == IniLine::Kind::Other; }))
+    if (!anyLineNotOwned(old))
         return {};
     // Qt's lines: each key's, and each section's heading, for what is new.
     QHash<QString, QByteArray> writtenLine;

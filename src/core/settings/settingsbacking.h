@@ -2,6 +2,7 @@
 
 #include "core/failure.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -9,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -107,6 +109,18 @@ public:
     // Where the store lives, for messages.
     QString location() const;
 
+    // The moments of a save at which another writer may step in, for the
+    // tests that put one exactly there.
+    enum class SaveStage
+    {
+        BeforeQtSave,
+        BetweenTheTwoWrites
+    };
+    void setSaveObserver(std::function<void(SaveStage)> observer)
+    {
+        m_saveObserver = std::move(observer);
+    }
+
 private:
     // The parsed store, parsed again first when the file changed on disk;
     // null while the file is not a regular file, which is never opened.
@@ -119,10 +133,17 @@ private:
     bool dropByteOrderMark() const;
     // Qt writes the file anew from the values alone. Puts back what the file
     // held before that the program does not own: comments, blank lines, and
-    // the lines of keys this write did not change, as they stood.
+    // the lines of keys that neither this write nor another copy's changed,
+    // as they stood. believed is what the store held before Qt's save merged
+    // in what other copies had saved.
     void keepLinesNotOwned(const BoundedRead &old, const QByteArray &written,
                            const QList<QPair<QString, QVariant>> &changed,
-                           const QSettings &store) const;
+                           const QHash<QString, QVariant> &believed, const QSettings &store) const;
+    void observe(SaveStage stage) const
+    {
+        if (m_saveObserver)
+            m_saveObserver(stage);
+    }
 
     mutable std::unique_ptr<QSettings> m_parsed;
     QString m_path;
@@ -134,6 +155,7 @@ private:
     std::unique_ptr<QSettings> m_held;
     QList<QPair<QString, QVariant>> m_heldBefore;
     bool m_holding = false;
+    std::function<void(SaveStage)> m_saveObserver;
 };
 
 // Where the store's file (or registry key) is, found without opening it.
@@ -148,6 +170,10 @@ std::optional<QString> rawIniValue(const QByteArray &file, const QString &key);
 
 // Every key an INI file holds, those of a section as "section/key".
 QSet<QString> iniKeys(const QByteArray &file);
+
+// True when an INI file holds a line that is neither a section nor a key:
+// a comment, a blank line, or one Qt cannot read.
+bool hasLinesNotOwned(const QByteArray &file);
 
 // The INI file written, as Qt writes it, with the lines of the file before
 // it that Qt drops put back: its comments, blank lines and the lines of the

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace purgely;
 
 // What happens to the store's file between the first write of an action and
@@ -22,6 +25,8 @@ private slots:
     void linkPlantedWhileHeldIsMovedAside();
     void linesNotOwnedSurviveAnAction_data();
     void linesNotOwnedSurviveAnAction();
+    void secondWriteLosesNothingSaved_data();
+    void secondWriteLosesNothingSaved();
 
 private:
     QString kestrolanPath() const { return m_configHome + QStringLiteral("/Kestrolan"); }
@@ -165,6 +170,75 @@ void TestSettingsHeld::linesNotOwnedSurviveAnAction()
         QCOMPARE(reader->value(QStringLiteral("CleanDate")), QStringLiteral("Sunday"));
         QCOMPARE(reader->value(QStringLiteral("Item9")), QStringLiteral("new"));
     }
+}
+
+void TestSettingsHeld::secondWriteLosesNothingSaved_data()
+{
+    using Stage = SettingsBacking::SaveStage;
+    QTest::addColumn<Stage>("stage");    // where the other writer steps in
+    QTest::addColumn<bool>("otherCopy"); // another copy saves; else the disk fills
+    QTest::addColumn<bool>("notesKept"); // the comment survives
+    // The line this copy read before the other copy saved must not undo it.
+    QTest::newRow("another copy saves before Qt's save") << Stage::BeforeQtSave << true << true;
+    // The other copy saved over Qt's file: its file has the last word.
+    QTest::newRow("another copy saves between the two writes")
+        << Stage::BetweenTheTwoWrites << true << false;
+    // The second write does not fit: Qt's file stays whole, every setting in it.
+    QTest::newRow("file-size limit at the second write")
+        << Stage::BetweenTheTwoWrites << false << false;
+}
+
+void TestSettingsHeld::secondWriteLosesNothingSaved()
+{
+    using Stage = SettingsBacking::SaveStage;
+    QFETCH(Stage, stage);
+    QFETCH(bool, otherCopy);
+    QFETCH(bool, notesKept);
+    QVERIFY(QDir().mkpath(kestrolanPath()));
+    {
+        QFile file(storeFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray before("; my notes\n[General]\nCleanDate=Monday\nItem2=x\n");
+        QCOMPARE(file.write(before), before.size());
+    }
+    rlimit limit = {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
+    const rlimit unlimited = limit;
+    QByteArray qtWrote;
+    SettingsBacking backing;
+    backing.setSaveObserver([&](Stage at) {
+        if (at != stage)
+            return;
+        if (otherCopy) {
+            SettingsBacking other;
+            QVERIFY(!other.setValue(QStringLiteral("Item2"), QStringLiteral("theirs"))
+                         .failure.failed());
+            return;
+        }
+        qtWrote = storeFileContent();
+        std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = rlim_t(qtWrote.size());
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    });
+    SettingsStore store(backing);
+    QStringList failures;
+    store.setWriteFailureHandler([&failures](const QString &key, const Failure &failure) {
+        failures.append(key + QStringLiteral(": ") + failure.reason());
+    });
+    {
+        const SettingsAction ok(store);
+        store.write(SettingKey{"CleanDate", ""}, QStringLiteral("Sunday"));
+    }
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &unlimited) == 0);
+
+    QCOMPARE(failures, QStringList());
+    if (!otherCopy)
+        QCOMPARE(storeFileContent(), qtWrote);
+    QCOMPARE(storeFileContent().contains("; my notes"), notesKept);
+    SettingsBacking fresh;
+    QCOMPARE(fresh.value(QStringLiteral("CleanDate")), QStringLiteral("Sunday"));
+    QCOMPARE(fresh.value(QStringLiteral("Item2")),
+             otherCopy ? QStringLiteral("theirs") : QStringLiteral("x"));
 }
 
 PURGELY_CORE_TEST_MAIN(TestSettingsHeld)
