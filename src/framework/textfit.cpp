@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
@@ -143,6 +144,14 @@ int lowestChildBottom(const QWidget *parent)
     return bottom;
 }
 
+bool isScrolledContent(const QWidget *widget)
+{
+    const QWidget *viewport = widget->parentWidget();
+    const auto *scroll =
+        viewport ? qobject_cast<const QScrollArea *>(viewport->parentWidget()) : nullptr;
+    return scroll && scroll->widget() == widget;
+}
+
 // Grows the control downwards by "extra" pixels; what lies below it in its
 // parent, across its width, moves down as far, and the parent grows by what
 // its lowest child moved.
@@ -164,6 +173,12 @@ void growDown(QWidget *control, int extra)
     const int grown = lowestChildBottom(parent) - lowestBefore;
     if (grown <= 0)
         return;
+    // What a scroll area holds grows within it: the window around it was
+    // made to fit the screen and stays so.
+    if (isScrolledContent(parent)) {
+        parent->resize(parent->width(), parent->height() + grown);
+        return;
+    }
     if (!parent->isWindow()) {
         growDown(parent, grown);
     } else if (parent->minimumHeight() == parent->maximumHeight()) {

@@ -1,8 +1,10 @@
 #include "framework/layout.h"
+#include "framework/textfit.h"
 #include "support/testapp.h"
 #include "support/testmain.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -23,6 +25,7 @@ private slots:
     void everyControlCanBeReachedOnASmallScreen_data();
     void everyControlCanBeReachedOnASmallScreen();
     void aWindowThatFitsIsLeftAsLaidOut();
+    void textThatGrowsScrollsInAFittedWindow();
 };
 
 void TestPlacement::init()
@@ -175,6 +178,32 @@ void TestPlacement::aWindowThatFitsIsLeftAsLaidOut()
     QCOMPARE(window.size(), QSize(300, 200));
     QCOMPARE(control->parentWidget(), &window);
     QCOMPARE(control->geometry(), QRect(250, 150, 40, 20));
+}
+
+// A translated text that needs more room, in a window already fitted to the
+// screen, grows what scrolls: the window stays within the screen.
+void TestPlacement::textThatGrowsScrollsInAFittedWindow()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setFixedSize(available.width() + 100, available.height() - 10);
+    auto *label = new QLabel(QStringLiteral("a text far longer than the room it was given, "
+                                            "as a translation can be")
+                                 .repeated(4),
+                             &window);
+    label->setGeometry(10, 10, 120, 20);
+    auto *below = new QLineEdit(&window);
+    below->setGeometry(10, available.height() - 40, 60, 20);
+    fitClientAreaOnScreen(&window);
+    QVERIFY(window.findChild<QScrollArea *>(QStringLiteral("scrClientArea")));
+    const QSize fitted = window.size();
+
+    fitTexts(&window);
+    QVERIFY(textMisfits(&window).isEmpty());
+    QVERIFY(label->height() > 20);
+    QCOMPARE(below->y(), available.height() - 40 + label->height() - 20);
+    QCOMPARE(window.size(), fitted);
+    QVERIFY(window.height() <= available.height());
 }
 
 PURGELY_TEST_MAIN(TestPlacement)
