@@ -320,7 +320,10 @@ void list(int folder, const QByteArray &prefix, Listing *listing)
             if (sub)
                 list(sub.get(), prefix + name + '/', listing);
         } else {
-            const Fd file(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            // A pipe is listed, never waited on.
+            const Fd file(S_ISREG(status.st_mode) ? ::openat(folder, name.constData(),
+                                                             O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                                                  : -1);
             std::string bytes;
             if (file)
                 readToEnd(file.get(), &bytes);
@@ -971,6 +974,13 @@ void TestSweep::swapIn_data()
                          ::mkdir((s + '/' + kCopy).constData(), 0700) == 0;
               })
         << outcome(SwapOutcome::CopyRefused) << Paths{kCopy, kCopy + "/=700"} << false;
+    QTest::newRow("the copy a pipe")
+        << at(SwapFault::BeforeStamp,
+              [](const QByteArray &s) {
+                  return ::unlink((s + '/' + kCopy).constData()) == 0 &&
+                         ::mkfifo((s + '/' + kCopy).constData(), 0600) == 0;
+              })
+        << outcome(SwapOutcome::CopyRefused) << Paths{kCopy + "=600 "} << false;
     QTest::newRow("the copy another user's")
         << at(SwapFault::BeforeStamp,
               [](const QByteArray &s) {
