@@ -22,6 +22,8 @@
 //                            else prints why, as one word: not-yours, shared,
 //                            copy, mode, changed, "in-use PID", log or place
 //   --remove-copy COPY       removes COPY and SQLite's files beside it
+// The last two change files and go with --run only; a script runs them in
+// its previews too, for the copy it made to list the sites.
 //
 // Exit status: 0 done, 1 something of the user's could not be read or
 // removed, 2 the folder was skipped by the rule (said why), 3 there is no
@@ -277,6 +279,11 @@ bool parse(int argc, char **argv, Options *options)
     if (!options->outputGiven || options->start.empty())
         return false;
     if (!options->copy.empty() && !isCopyName(options->copy))
+        return false;
+    // What changes a file is a run's, never a preview's.
+    const bool changes = options->action == Options::Action::SwapIn ||
+                         options->action == Options::Action::RemoveCopy;
+    if (changes && options->output != Output::Run)
         return false;
     if (!options->database.empty() && (options->database.find('/') != std::string::npos ||
                                        options->database == "." || options->database == ".."))
