@@ -6,6 +6,7 @@
 //
 //   purgely-sweep --run|--preview|--preview0 [options] --start KIND PATH [--in REL] ACTION
 //   purgely-sweep --check --start KIND PATH [--home PATH] [--name NAME]
+//   purgely-sweep --run [options] --start KIND PATH [--in REL] COOKIE-ACTION
 //
 // ACTION is --contents (a walk by the selection options), --entry NAME
 // (repeatable: a file or link of the folder, NAME at most one folder down),
@@ -13,6 +14,16 @@
 // what standard input holds). The listing goes to standard output as the
 // scripts print it, messages to standard error, and with --totals FD the line
 // "count bytes failures" to that descriptor.
+//
+// The cookies item edits a copy of a database in the folder with SQLite's
+// shell; its COOKIE-ACTION is one of (see core/fs/sweepswap_unix.cpp):
+//   --stamp DB               prints the stamp of DB, its log and its journal
+//   --swap-in DB COPY STAMP  puts COPY in DB's place if DB is as STAMP says;
+//                            else prints why, as one word: not-yours, shared,
+//                            copy, mode, changed, "in-use PID", log or place
+//   --remove-copy COPY       removes COPY and SQLite's files beside it
+// The last two change files and go with --run only; a script runs them in
+// its previews too, for the copy it made to list the sites.
 //
 // Exit status: 0 done, 1 something of the user's could not be read or
 // removed, 2 the folder was skipped by the rule (said why), 3 there is no
@@ -77,9 +88,15 @@ struct Options
         Entries,
         Trash,
         Replace,
+        Stamp,
+        SwapIn,
+        RemoveCopy,
     } action = Action::None;
     std::vector<std::string> entries;
     std::string replaced;
+    std::string database;
+    std::string copy;
+    std::string stamp;
     Selection selection;
     bool homeItself = false;
 };
@@ -215,6 +232,18 @@ bool parse(int argc, char **argv, Options *options)
         } else if (word == "--replace" && value()) {
             options->action = Options::Action::Replace;
             options->replaced = argv[++i];
+        } else if (word == "--stamp" && value()) {
+            options->action = Options::Action::Stamp;
+            options->database = argv[++i];
+        } else if (word == "--swap-in" && value(3)) {
+            options->action = Options::Action::SwapIn;
+            options->database = argv[i + 1];
+            options->copy = argv[i + 2];
+            options->stamp = argv[i + 3];
+            i += 3;
+        } else if (word == "--remove-copy" && value()) {
+            options->action = Options::Action::RemoveCopy;
+            options->copy = argv[++i];
         } else if (word == "--max-depth" && value() && number(argv[i + 1], &figure)) {
             options->selection.maxDepth = static_cast<int>(figure);
             ++i;
@@ -248,6 +277,16 @@ bool parse(int argc, char **argv, Options *options)
         }
     }
     if (!options->outputGiven || options->start.empty())
+        return false;
+    if (!options->copy.empty() && !isCopyName(options->copy))
+        return false;
+    // What changes a file is a run's, never a preview's.
+    const bool changes = options->action == Options::Action::SwapIn ||
+                         options->action == Options::Action::RemoveCopy;
+    if (changes && options->output != Output::Run)
+        return false;
+    if (!options->database.empty() && (options->database.find('/') != std::string::npos ||
+                                       options->database == "." || options->database == ".."))
         return false;
     return options->output == Output::Check || options->action != Options::Action::None;
 }
@@ -317,6 +356,68 @@ int replaceFile(const OpenFolder &folder, const std::string &given, const std::s
     ++*count;
     *freed += std::max(0LL, (status.blocks - newBlocks) * 512);
     return Done;
+}
+
+bool cookieAction(Options::Action action)
+{
+    return action == Options::Action::Stamp || action == Options::Action::SwapIn ||
+           action == Options::Action::RemoveCopy;
+}
+
+// The word --swap-in prints for what kept the database as it was.
+std::string swapWord(const Swapped &swapped)
+{
+    switch (swapped.outcome) {
+    case SwapOutcome::Done:
+        break;
+    case SwapOutcome::NotYours:
+        return "not-yours";
+    case SwapOutcome::Shared:
+        return "shared";
+    case SwapOutcome::CopyRefused:
+        return "copy";
+    case SwapOutcome::Mode:
+        return "mode";
+    case SwapOutcome::Changed:
+        return "changed";
+    case SwapOutcome::InUse:
+        return "in-use " + (swapped.holder > 0 ? std::to_string(swapped.holder) : "?");
+    case SwapOutcome::LogStays:
+        return "log";
+    case SwapOutcome::NotPlaced:
+        return "place";
+    }
+    return {};
+}
+
+// The cookies item's work in an open profile folder.
+int runCookieAction(const Options &options, const OpenFolder &folder, const std::string &given,
+                    uid_t uid)
+{
+    Out out;
+    switch (options.action) {
+    case Options::Action::Stamp: {
+        std::string stamp;
+        if (!databaseStamp(folder.fd.get(), options.database, &stamp)) {
+            say(sentence("cannot read %1: %2; left as it is",
+                         {shownPath(given + '/' + options.database), std::strerror(errno)}));
+            return Failures;
+        }
+        out.add(stamp + "\n");
+        return Done;
+    }
+    case Options::Action::SwapIn: {
+        const Swapped swapped = swapIn(folder, options.database, options.copy, options.stamp, uid);
+        if (swapped.outcome == SwapOutcome::Done)
+            return Done;
+        out.add(swapWord(swapped) + "\n");
+        return Failures;
+    }
+    case Options::Action::RemoveCopy:
+        return removeCopy(folder, options.copy, uid) == 0 ? Done : Failures;
+    default:
+        return Usage;
+    }
 }
 
 // The scripts' catalogues: locale/ beside the helper, as beside the scripts.
@@ -400,6 +501,8 @@ int main(int argc, char **argv)
         say(sentence("cannot read %1: %2; left as it is", {shownPath(given), why}));
         return Failures;
     }
+    if (cookieAction(options.action))
+        return runCookieAction(options, folder, given, uid);
     if (options.kind == StartKind::Home && options.in.empty() &&
         options.action != Options::Action::Entries && !options.homeItself) {
         say(sentence("skipped %1: it is the home folder itself", {shownPath(given)}));
@@ -434,7 +537,7 @@ int main(int argc, char **argv)
         status = replaceFile(folder, given, options.replaced, mode, keep, uid, out, machine, &count,
                              &freed);
         break;
-    case Options::Action::None:
+    default:
         break;
     }
     out.flush();

@@ -4,7 +4,9 @@
 # kept sites' cookies (subdomains, leading dots, addresses), lose all others,
 # pass SQLite's integrity check and keep their owner and mode; the previews
 # list each site with its cookies. Then one failure a row: the database is
-# left byte for byte as it was, the run ends with 1 and names it.
+# left byte for byte as it was, the run ends with 1 and names it. Last, a
+# browser that writes to the database, or takes its lock, while the copy is
+# edited keeps it: the helper looks again just before the rename.
 #
 #   test_cookies.sh SCRIPTS_DIR
 set -uo pipefail
@@ -260,5 +262,46 @@ check "it says the database changed ($RUN_ERR)" grep -qF "changed while it was c
 check "the database holds every cookie and the browser's new one" \
   test "$("${DB[@]}" hosts firefox "$FF/cookies.sqlite" | wc -l)" -eq $((hosts_before + 1))
 check "no copy is left behind" test -z "$(find "$H" -name '*.purgely-*')"
+
+echo "# A browser that takes the database's lock once the copy is edited keeps it"
+# SQLite's shell edits the copy, then lets a process of the test's take a
+# POSIX lock on the original, as a browser started meanwhile would: only the
+# helper's last look, just before the rename, can see it.
+build_home firefox -- site:example.com
+mkfifo "$W/aux/go" "$W/aux/locked"
+chmod 666 "$W/aux/go" "$W/aux/locked"
+exec 7<>"$W/aux/go"
+python3 -c '
+import fcntl, sys
+sys.stdin.readline()
+with open(sys.argv[1], "rb") as f:
+    fcntl.lockf(f, fcntl.LOCK_SH)
+    print("held", flush=True)
+    sys.stdin.read()
+' "$FF/cookies.sqlite" <"$W/aux/go" >"$W/aux/locked" 7>&- &
+holder=$!
+cat >"$W/aux/bin/sqlite3" <<EOF
+#!/bin/sh
+case "\$*" in
+  *"DELETE FROM"*)
+    $(command -v sqlite3) "\$@" || exit
+    printf 'go\n' >"$W/aux/go"
+    read -r _ <"$W/aux/locked"
+    exit 0
+    ;;
+esac
+exec $(command -v sqlite3) "\$@"
+EOF
+chmod 755 "$W/aux/bin/sqlite3"
+before=$(sums)
+run_script 3.bat
+rm "$W/aux/bin/sqlite3"
+exec 7>&-
+wait "$holder"
+rm -f "$W/aux/go" "$W/aux/locked"
+check "the run ends with 1 (got $RUN_STATUS: $RUN_ERR)" test "$RUN_STATUS" -eq 1
+check "it names the process that holds it ($RUN_ERR)" \
+  grep -qF "left the cookies in $FF/cookies.sqlite as they are: it is in use (process $holder)" <<<"$RUN_ERR"
+check "every file stays byte for byte as it was" test "$(sums)" = "$before"
 
 finish

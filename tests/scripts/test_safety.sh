@@ -3,9 +3,11 @@
 # a home folder that is not the user's, use an XDG variable only when it is
 # an absolute path, say what they clean under --help, refuse unknown options,
 # find their library wherever they are run from, notify only in a desktop
-# session, and delete-all goes on past a failure and ends with the worst
-# status. The custom items' examples work once the user takes them in. (What
-# a link or a hostile layout may not make them do: test_hostile.sh.)
+# session, delete-all goes on past a failure and ends with the worst
+# status, and no script holds a command that removes, renames or changes a
+# mode (the helper does all that). The custom items' examples work once the
+# user takes them in. (What a link or a hostile layout may not make them do:
+# test_hostile.sh.)
 #
 #   test_safety.sh SCRIPTS_DIR
 set -uo pipefail
@@ -148,5 +150,12 @@ check "the examples clean pip's cache, keeping the folder" \
   test -d "$H/.cache/pip" -a ! -e "$H/.cache/pip/http"
 check "the examples remove the matching downloads only" \
   test ! -e "$H/Downloads/film.PART" -a -e "$H/Downloads/film.mkv"
+
+echo "# The scripts hold no deleting command of their own: the helper removes"
+# A command word anywhere on a line that is not a comment: the cookies'
+# edit once renamed and removed its copies with these by path.
+deleting=$(grep -nE '^[^#]*(^|[^[:alnum:]_.-])(rm|rmdir|mv|chmod|unlink|shred|truncate)([[:space:]]|$)|-delete\b' \
+  "$W/aux/scripts/"*.bat "$W/aux/scripts/"*.sh)
+check "no rm, mv, chmod or the like in a script or the library: $deleting" test -z "$deleting"
 
 finish

@@ -1237,9 +1237,38 @@ purge_cookie_unread() {
   purge_cookie_fail "$(purge_t "SQLite could not work on it (\$purge_cu_said)")"
 }
 
+# The copy and what SQLite left beside it go, by the helper, once made.
 purge_cookie_clean() {
-  rm -f -- "$purge_ce_copy" "$purge_ce_copy-wal" "$purge_ce_copy-journal" "$purge_ce_copy-shm" \
-    2>/dev/null || true
+  [ "$purge_ce_made" = yes ] || return 0
+  purge_cookie_helper --remove-copy "$purge_ce_copy" >/dev/null 2>&1 || true
+}
+
+# Runs the helper on the profile folder that purge_root found, opened by the
+# rule as every cleaned folder is (and refused when others may write in it):
+# the edit's every rename, removal and change of mode is the helper's.
+purge_cookie_helper() {
+  purge_ch_kind='' purge_ch_start=''
+  eval "purge_ch_kind=\$PURGE_BK_$PURGE_ROOT_BASE purge_ch_start=\$PURGE_BG_$PURGE_ROOT_BASE"
+  "$PURGE_SWEEP" --run --name "$PURGE_NAME" --home "$HOME" --start "$purge_ch_kind" \
+    "$purge_ch_start" --in "$PURGE_ROOT_REL" "$@"
+}
+
+# Fails for the word with which the helper left the database as it was.
+purge_cookie_refused() {
+  case $1 in
+    not-yours) purge_cookie_fail "$(purge_t "its folder is not yours")" ;;
+    shared) purge_cookie_fail "$(purge_t "other users may write in its folder")" ;;
+    copy) purge_cookie_fail "$(purge_t "the changed copy is not a file of yours")" ;;
+    mode) purge_cookie_fail "$(purge_t "the copy could not be given the database's permissions")" ;;
+    changed) purge_cookie_fail "$(purge_t "it changed while it was copied; is the browser running?")" ;;
+    "in-use "*)
+      PURGE_PID=${1#in-use }
+      purge_cookie_fail "$(purge_t "it is in use (process \$PURGE_PID)")"
+      ;;
+    log) purge_cookie_fail "$(purge_t "its log could not be moved aside")" ;;
+    place) purge_cookie_fail "$(purge_t "the changed copy could not take its place")" ;;
+  esac
+  purge_cookie_fail "$(purge_t "the helper could not check it; it said why above")"
 }
 
 # SQLite's shell on the copy alone: no start-up file of the user's, no
@@ -1250,15 +1279,20 @@ purge_sqlite() {
 }
 
 # In a subshell: works in the folder $1 (the physical path the helper
-# checked) on the database named $2. The folder is entered once and checked
-# as it is entered: a real folder of the user's that no one else may write
-# in. Every name after that is a name in it, so another user can neither
-# swap a file for a link nor move the folder while the copy is made and
-# renamed.
+# checked) on the database named $2. The shell enters the folder only so
+# that SQLite's shell has a path to the copy: it makes the copy there (never
+# over a file: set -C) and sqlite3 edits it there, and nothing else is done
+# by that path. The folder is checked as it is entered (a real folder of the
+# user's that no one else may write in), and again by the helper, which
+# opens it by the rule and does every rename, removal and change of mode of
+# the edit on its open folder: the copy's mode, the stamp's last comparison,
+# the lock's, the logs set aside and put back, the rename over the database
+# and the removal of the copies and what is left.
 purge_cookie_edit() {
   purge_ce_shown=$1/$2
   purge_ce_db=$2
   purge_ce_copy=.$2.purgely-$$
+  purge_ce_made=no
   if ! cd -P -- "$1" 2>/dev/null || [ "$PWD" != "$1" ]; then
     purge_cookie_fail "$(purge_t "its folder is reached through a link")"
   fi
@@ -1284,11 +1318,13 @@ purge_cookie_edit() {
     fi
   done
   [ -s "$purge_ce_db" ] || purge_cookie_fail "$(purge_t "the database is empty (zero bytes)")"
-  purge_ce_before=$(purge_cookie_stamp)
+  purge_ce_before=$(purge_cookie_helper --stamp "$purge_ce_db") ||
+    purge_cookie_fail "$(purge_t "the helper could not check it; it said why above")"
 
   # The copy, with the journal or write-ahead log that SQLite folds into it
   # when it opens it, so that the original is never written.
   umask 077
+  purge_ce_made=yes
   set -C
   for purge_ce_ext in '' -wal -journal; do
     [ -f "$purge_ce_db$purge_ce_ext" ] || continue
@@ -1330,57 +1366,18 @@ PRAGMA integrity_check;" 2>&1) ||
   if [ -e "$purge_ce_copy-wal" ] || [ -e "$purge_ce_copy-journal" ]; then
     purge_cookie_fail "$(purge_t "SQLite left the changed copy unfinished")"
   fi
-  chmod "$(stat -c %a -- "$purge_ce_db")" "$purge_ce_copy" 2>/dev/null ||
-    purge_cookie_fail "$(purge_t "the copy could not be given the database's permissions")"
 
-  # The original as it was when it was copied, and no one holds it: a
-  # browser started meanwhile keeps its cookies.
-  PURGE_LOCKS=
-  [ "$(purge_cookie_stamp)" = "$purge_ce_before" ] ||
-    purge_cookie_fail "$(purge_t "it changed while it was copied; is the browser running?")"
-  for purge_ce_file in "$purge_ce_db" "$purge_ce_db-shm"; do
-    if purge_posix_locked "$PWD/$purge_ce_file"; then
-      purge_cookie_fail "$(purge_t "it is in use (process \$PURGE_PID)")"
-    fi
-  done
-
-  # The log and the journal go aside first, so that neither is played into
-  # the new database, and come back if it cannot take the old one's place.
-  purge_ce_aside=
-  for purge_ce_ext in -wal -journal; do
-    [ -f "$purge_ce_db$purge_ce_ext" ] || continue
-    if ! mv -fT -- "$purge_ce_db$purge_ce_ext" "$purge_ce_copy.old$purge_ce_ext" 2>/dev/null; then
-      purge_cookie_restore
-      purge_cookie_fail "$(purge_t "its log could not be moved aside")"
-    fi
-    purge_ce_aside="$purge_ce_aside $purge_ce_ext"
-  done
-  if ! mv -fT -- "$purge_ce_copy" "$purge_ce_db" 2>/dev/null; then
-    purge_cookie_restore
-    purge_cookie_fail "$(purge_t "the changed copy could not take its place")"
-  fi
-  rm -f -- "$purge_ce_copy.old-wal" "$purge_ce_copy.old-journal" "$purge_ce_copy-shm" \
-    "$purge_ce_db-shm" 2>/dev/null || true
+  # The copy takes the database's place, the old log and journal going with
+  # the old database, only while the original is as it was when it was
+  # copied and no one holds it: a browser started meanwhile keeps its
+  # cookies. The helper gives the copy the database's mode first and checks
+  # the stamp and the locks last, just before it renames.
+  purge_ce_said=$(purge_cookie_helper --swap-in "$purge_ce_db" "$purge_ce_copy" "$purge_ce_before") ||
+    purge_cookie_refused "$purge_ce_said"
   purge_nt "  removed \$purge_ce_count cookie of the sites not kept from \$purge_ce_shown" \
     "  removed \$purge_ce_count cookies of the sites not kept from \$purge_ce_shown" "$purge_ce_count"
   printf '\n'
   exit 0
-}
-
-# What the database, its log and its journal are now: inode, size and time
-# of change (to the nanosecond) of each that is there.
-purge_cookie_stamp() {
-  for purge_st_file in "$purge_ce_db" "$purge_ce_db-wal" "$purge_ce_db-journal"; do
-    [ -e "$purge_st_file" ] || continue
-    stat -c '%n %i %s %.9Y %.9Z' -- "$purge_st_file" 2>/dev/null || printf '?\n'
-  done
-}
-
-# Puts the log and the journal moved aside back beside the original.
-purge_cookie_restore() {
-  for purge_cr_ext in $purge_ce_aside; do
-    mv -fT -- "$purge_ce_copy.old$purge_cr_ext" "$purge_ce_db$purge_cr_ext" 2>/dev/null || true
-  done
 }
 
 # Lists the sites of a preview, from lines "count kept host": a record each

@@ -306,4 +306,65 @@ void appendShownPath(std::string &out, std::string_view path);
 // A size for people, in binary units ("512 B", "1.5 KiB").
 std::string humanSize(long long bytes);
 
+// --- A changed copy of a cookie database taking the database's place ---------
+// The cookies item keeps chosen sites by letting SQLite's shell edit a copy
+// of each database beside it. The shell only makes and edits the copy; the
+// copy's permissions, the renames and the removals of what is left are done
+// here, on the open profile folder, by the same rule as every removal (the
+// head of sweepswap_unix.cpp lists what these functions hold to).
+
+// True for a name the scripts give their copies: a plain name of that
+// folder (no "/", not "." or "..") holding ".purgely-". Only such a name is
+// ever renamed over a database or removed as a copy.
+bool isCopyName(const std::string &name);
+
+// What the database `name` of an open folder and its -wal and -journal are
+// now: for each, its identity, type, size and times of change to the
+// nanosecond, or that it is not there. False (errno set) when one cannot be
+// read; a stamp is compared whole.
+bool databaseStamp(int folder, const std::string &name, std::string *stamp);
+
+// Why a copy did not take the database's place; the database is then as it
+// was, byte for byte.
+enum class SwapOutcome
+{
+    Done,
+    NotYours,    // the folder is not the user's
+    Shared,      // others may write in the folder
+    CopyRefused, // the copy is no regular file of the user's with one name
+    Mode,        // the copy could not be given the database's mode
+    Changed,     // the database or a log differs from the stamp
+    InUse,       // a process holds a lock on the database or its -shm
+    LogStays,    // a log could not be moved aside (those moved are back)
+    NotPlaced,   // the copy could not take the database's place (the logs are back)
+};
+
+struct Swapped
+{
+    SwapOutcome outcome = SwapOutcome::Done;
+    long holder = 0; // the process holding the lock, for InUse
+};
+
+// The steps where a test may stop a swap; the helper sets no pause.
+enum class SwapStep
+{
+    CopyReady, // the copy was opened and given the database's mode
+    LogsAside, // the logs were moved aside, before the copy is renamed
+    Placed,    // the copy took the database's place, before what is left goes
+    CopyRead,  // removeCopy() read a file, before it removes it
+};
+void setSwapPause(std::function<void(SwapStep)> pause);
+
+// Puts the copy `copy` in the place of the database `database` of an open
+// folder, if the database and its logs still match `stamp` (databaseStamp()
+// taken before the copy was made) and no process holds a lock on it; then
+// removes the old logs and the shared-memory files of both.
+Swapped swapIn(const OpenFolder &folder, const std::string &database, const std::string &copy,
+               const std::string &stamp, uid_t uid);
+
+// Removes a copy (a name isCopyName() takes) and SQLite's -wal, -journal and
+// -shm beside it from an open folder: each only while it is a regular file
+// of the user's and the file that was read. The number that stayed.
+int removeCopy(const OpenFolder &folder, const std::string &copy, uid_t uid);
+
 } // namespace purgely::sweep

@@ -34,6 +34,14 @@
 //    makes the run fail; a folder the item never cleans is never opened.
 // 7. Freed space counts the blocks really released: a file's blocks once its
 //    last link goes.
+// 8. The cookies item's edit of a database with kept sites renames and
+//    removes through the helper too (sweepswap_unix.cpp, with its own rules
+//    S1 to S10): the profile folder is opened as a starting point, the
+//    changed copy gets the database's mode through its descriptor, and the
+//    logs set aside, the copy's rename over the database and the removal of
+//    what is left are done with renameat() and removeFile() on that open
+//    folder. The scripts hold no command that removes, renames or changes a
+//    mode.
 
 #include "core/fs/sweep.h"
 #include "core/fs/sweep_p.h"

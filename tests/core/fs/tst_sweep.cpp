@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -291,7 +292,191 @@ Selection with(const std::function<void(Selection &)> &change)
 
 const Selection kWhenEmpty = with([](Selection &s) { s.folders = Selection::Folders::WhenEmpty; });
 
+// --- The cookie edit's swap ---------------------------------------------------
+
+// The profile folder of a swap is scratch/p; the copy the script made there.
+const QByteArray kCopyName = ".cookies.sqlite.purgely-1";
+const QByteArray kCopy = "p/" + kCopyName;
+
+// Every entry below a folder with what a swap may change of it: a file's
+// mode and bytes, a folder's mode, a link's target.
+using Listing = QMap<QByteArray, QByteArray>;
+
+void list(int folder, const QByteArray &prefix, Listing *listing)
+{
+    for (const QByteArray &name : namesIn(folder)) {
+        struct stat status = {};
+        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const QByteArray mode = QByteArray::number(status.st_mode & 07777, 8);
+        if (S_ISLNK(status.st_mode)) {
+            char target[PATH_MAX] = {};
+            const ssize_t length = ::readlinkat(folder, name.constData(), target, sizeof target);
+            listing->insert(prefix + name, "-> " + QByteArray(target, qMax<ssize_t>(length, 0)));
+        } else if (S_ISDIR(status.st_mode)) {
+            listing->insert(prefix + name + '/', mode);
+            const Fd sub(::openat(folder, name.constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (sub)
+                list(sub.get(), prefix + name + '/', listing);
+        } else {
+            // A pipe is listed, never waited on.
+            const Fd file(S_ISREG(status.st_mode) ? ::openat(folder, name.constData(),
+                                                             O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                                                  : -1);
+            std::string bytes;
+            if (file)
+                readToEnd(file.get(), &bytes);
+            listing->insert(prefix + name, mode + ' ' + QByteArray::fromStdString(bytes));
+        }
+    }
+}
+
+QList<QByteArray> listing(const QByteArray &root)
+{
+    Listing all;
+    const Fd folder(::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder)
+        list(folder.get(), {}, &all);
+    return lines(all);
+}
+
+// What a swap starts from: the database, 0640, with its log, journal and
+// shared memory, and the changed copy, 0600, with its shared memory, each
+// file's bytes saying which it is; beside the profile a file of the user's
+// that no swap may touch.
+const Listing kLaid = {{"outside", "600 victim"},
+                       {"p/", "700"},
+                       {"p/cookies.sqlite", "640 old"},
+                       {"p/cookies.sqlite-wal", "600 wal"},
+                       {"p/cookies.sqlite-journal", "600 journal"},
+                       {"p/cookies.sqlite-shm", "600 shm"},
+                       {kCopy, "600 new"},
+                       {kCopy + "-shm", "600 copyshm"}};
+
+bool makeProfile(const QByteArray &scratch)
+{
+    if (::mkdir((scratch + "/p").constData(), 0700) != 0)
+        return false;
+    for (auto it = kLaid.cbegin(); it != kLaid.cend(); ++it) {
+        if (it.key() == "p/")
+            continue;
+        const QList<QByteArray> modeAndBytes = it.value().split(' ');
+        const QByteArray path = scratch + '/' + it.key();
+        if (!writeFile(path, modeAndBytes[1]) ||
+            ::chmod(path.constData(), mode_t(modeAndBytes[0].toUInt(nullptr, 8))) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The laid listing with changes: "NAME" leaves NAME out, "NAME=WHAT" sets it.
+QList<QByteArray> laidWith(const Paths &changes)
+{
+    Listing changed = kLaid;
+    for (const QByteArray &change : changes) {
+        const int equals = change.indexOf('=');
+        if (equals < 0)
+            changed.remove(change);
+        else
+            changed.insert(change.left(equals), change.mid(equals + 1));
+    }
+    return lines(changed);
+}
+
+// What the script's own failure paths then hold: the copy given the mode.
+const Paths kCopyGivenTheMode = {kCopy + "=640 new"};
+
+// Replaces the file at scratch/path by a new one of the user's.
+bool replaceFile(const QByteArray &scratch, const QByteArray &path, const QByteArray &bytes)
+{
+    const QByteArray fresh = scratch + "/fresh";
+    return writeFile(fresh, bytes) && ::chmod(fresh.constData(), 0600) == 0 &&
+           ::rename(fresh.constData(), (scratch + '/' + path).constData()) == 0;
+}
+
+bool appendTo(const QByteArray &path, const QByteArray &bytes)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
+}
+
+// A fault that a swap row lays, and when: before the stamp is taken, after
+// it, or at one of the swap's steps.
+struct SwapFault
+{
+    enum When
+    {
+        Never = -3,
+        BeforeStamp = -2,
+        AfterStamp = -1,
+    };
+    int when = Never; // a When, or a SwapStep
+    std::function<bool(const QByteArray &scratch)> act;
+};
+
+SwapFault at(int when, std::function<bool(const QByteArray &scratch)> act)
+{
+    return {when, std::move(act)};
+}
+
+int step(SwapStep step)
+{
+    return static_cast<int>(step);
+}
+
+// A process of its own holding a POSIX lock on a file, as a running browser
+// does, until it is destroyed.
+class LockHolder
+{
+public:
+    LockHolder(const QByteArray &path, short type)
+    {
+        int locked[2];
+        if (::pipe(locked) != 0 || ::pipe(m_release) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(locked[0]);
+            ::close(m_release[1]);
+            struct flock lock = {};
+            lock.l_type = type;
+            lock.l_whence = SEEK_SET;
+            const int file = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+            const char said = file >= 0 && ::fcntl(file, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t written = ::write(locked[1], &said, 1);
+            char any;
+            while (::read(m_release[0], &any, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(locked[1]);
+        ::close(m_release[0]);
+        char said = 'n';
+        m_held = m_pid > 0 && ::read(locked[0], &said, 1) == 1 && said == 'y';
+        ::close(locked[0]);
+    }
+    ~LockHolder()
+    {
+        ::close(m_release[1]);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    bool held() const { return m_held; }
+    pid_t pid() const { return m_pid; }
+
+private:
+    int m_release[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_held = false;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(SwapFault)
 
 class TestSweep : public QObject
 {
@@ -310,6 +495,13 @@ private slots:
     void emptyTrash_data();
     void emptyTrash();
     void closedTrashFilesKeepTheRecords();
+    void swapIn_data();
+    void swapIn();
+    void swapInTakesOnlyACopysName();
+    void swapInRefusesALockedDatabase_data();
+    void swapInRefusesALockedDatabase();
+    void removeCopy_data();
+    void removeCopy();
 };
 
 void TestSweep::walkSelects_data()
@@ -738,6 +930,260 @@ void TestSweep::closedTrashFilesKeepTheRecords()
             qWarning("with files/ of mode %o", mode);
             return;
         }
+    }
+}
+
+void TestSweep::swapIn_data()
+{
+    QTest::addColumn<SwapFault>("fault");
+    QTest::addColumn<int>("outcome"); // a SwapOutcome
+    QTest::addColumn<Paths>("changes");
+    QTest::addColumn<bool>("needsRoot");
+
+    const auto outcome = [](SwapOutcome how) { return static_cast<int>(how); };
+    QTest::newRow("the copy takes the place; the logs and both -shm go")
+        << SwapFault() << outcome(SwapOutcome::Done)
+        << Paths{"p/cookies.sqlite=640 new",
+                 "p/cookies.sqlite-wal",
+                 "p/cookies.sqlite-journal",
+                 "p/cookies.sqlite-shm",
+                 kCopy,
+                 kCopy + "-shm"}
+        << false;
+    QTest::newRow("the database changed since the stamp")
+        << at(SwapFault::AfterStamp,
+              [](const QByteArray &s) { return appendTo(s + "/p/cookies.sqlite", "+"); })
+        << outcome(SwapOutcome::Changed) << (Paths{"p/cookies.sqlite=640 old+"} + kCopyGivenTheMode)
+        << false;
+    QTest::newRow("its log changed once the copy was ready")
+        << at(step(SwapStep::CopyReady),
+              [](const QByteArray &s) { return appendTo(s + "/p/cookies.sqlite-wal", "+"); })
+        << outcome(SwapOutcome::Changed)
+        << (Paths{"p/cookies.sqlite-wal=600 wal+"} + kCopyGivenTheMode) << false;
+    QTest::newRow("the copy a link: neither it nor its target changes")
+        << at(SwapFault::BeforeStamp,
+              [](const QByteArray &s) {
+                  return ::unlink((s + '/' + kCopy).constData()) == 0 &&
+                         ::symlink("../outside", (s + '/' + kCopy).constData()) == 0;
+              })
+        << outcome(SwapOutcome::CopyRefused) << Paths{kCopy + "=-> ../outside"} << false;
+    QTest::newRow("the copy a folder")
+        << at(SwapFault::BeforeStamp,
+              [](const QByteArray &s) {
+                  return ::unlink((s + '/' + kCopy).constData()) == 0 &&
+                         ::mkdir((s + '/' + kCopy).constData(), 0700) == 0;
+              })
+        << outcome(SwapOutcome::CopyRefused) << Paths{kCopy, kCopy + "/=700"} << false;
+    QTest::newRow("the copy a pipe")
+        << at(SwapFault::BeforeStamp,
+              [](const QByteArray &s) {
+                  return ::unlink((s + '/' + kCopy).constData()) == 0 &&
+                         ::mkfifo((s + '/' + kCopy).constData(), 0600) == 0;
+              })
+        << outcome(SwapOutcome::CopyRefused) << Paths{kCopy + "=600 "} << false;
+    QTest::newRow("the copy another user's")
+        << at(SwapFault::BeforeStamp,
+              [](const QByteArray &s) {
+                  return ::chown((s + '/' + kCopy).constData(), kOther, kOther) == 0;
+              })
+        << outcome(SwapOutcome::CopyRefused) << Paths() << true;
+    QTest::newRow("the copy with a second name")
+        << at(SwapFault::BeforeStamp,
+              [](const QByteArray &s) {
+                  return ::link((s + '/' + kCopy).constData(), (s + "/p/second").constData()) == 0;
+              })
+        << outcome(SwapOutcome::CopyRefused) << Paths{"p/second=600 new"} << false;
+    QTest::newRow("a log cannot go aside: no file replaced, the log moved comes back")
+        << at(SwapFault::BeforeStamp,
+              [](const QByteArray &s) {
+                  return writeFile(s + '/' + kCopy + ".old-journal", "taken") &&
+                         ::chmod((s + '/' + kCopy + ".old-journal").constData(), 0600) == 0;
+              })
+        << outcome(SwapOutcome::LogStays)
+        << (Paths{kCopy + ".old-journal=600 taken"} + kCopyGivenTheMode) << false;
+    QTest::newRow("the copy's name taken by another file: it stays, the logs come back")
+        << at(step(SwapStep::LogsAside),
+              [](const QByteArray &s) { return replaceFile(s, kCopy, "other"); })
+        << outcome(SwapOutcome::NotPlaced) << Paths{kCopy + "=600 other"} << false;
+    QTest::newRow("what is left goes only while it is what was read")
+        << at(step(SwapStep::Placed),
+              [](const QByteArray &s) {
+                  return replaceFile(s, "p/cookies.sqlite-shm", "browser's") &&
+                         replaceFile(s, kCopy + ".old-wal", "browser's");
+              })
+        << outcome(SwapOutcome::Done)
+        << Paths{"p/cookies.sqlite=640 new",
+                 "p/cookies.sqlite-wal",
+                 "p/cookies.sqlite-journal",
+                 "p/cookies.sqlite-shm=600 browser's",
+                 kCopy + ".old-wal=600 browser's",
+                 kCopy,
+                 kCopy + "-shm"}
+        << false;
+    QTest::newRow("others may write in the folder")
+        << at(SwapFault::AfterStamp,
+              [](const QByteArray &s) { return ::chmod((s + "/p").constData(), 0770) == 0; })
+        << outcome(SwapOutcome::Shared) << Paths{"p/=770"} << false;
+    QTest::newRow("the folder another user's")
+        << at(SwapFault::AfterStamp,
+              [](const QByteArray &s) {
+                  return ::chown((s + "/p").constData(), kOther, kOther) == 0;
+              })
+        << outcome(SwapOutcome::NotYours) << Paths() << true;
+}
+
+void TestSweep::swapIn()
+{
+    QFETCH(SwapFault, fault);
+    QFETCH(int, outcome);
+    QFETCH(Paths, changes);
+    QFETCH(bool, needsRoot);
+    if (needsRoot && !isRoot())
+        QSKIP("only root gives files to another user");
+    Scratch scratch;
+    QVERIFY(makeProfile(scratch.path));
+    int laid = 0;
+    const auto layAt = [&](int when) {
+        if (fault.when == when)
+            laid += fault.act(scratch.path) ? 1 : 100;
+    };
+
+    layAt(SwapFault::BeforeStamp);
+    OpenFolder folder;
+    std::string why;
+    QVERIFY2(openFolder(scratch.path + "/p", &folder, &why), why.c_str());
+    std::string stamp;
+    QVERIFY(databaseStamp(folder.fd.get(), "cookies.sqlite", &stamp));
+    layAt(SwapFault::AfterStamp);
+    setSwapPause([&](SwapStep reached) { layAt(step(reached)); });
+    const Swapped swapped = purgely::sweep::swapIn(folder, "cookies.sqlite",
+                                                   kCopyName.toStdString(), stamp, ::geteuid());
+    setSwapPause({});
+    QCOMPARE(laid, fault.when == SwapFault::Never ? 0 : 1);
+    QCOMPARE(static_cast<int>(swapped.outcome), outcome);
+    // Files are back in the folder's owner's hands for the scratch's removal.
+    ::chown((scratch.path + "/p").constData(), ::geteuid(), ::getegid());
+    QCOMPARE(listing(scratch.path), laidWith(changes));
+}
+
+void TestSweep::swapInTakesOnlyACopysName()
+{
+    Scratch scratch;
+    QVERIFY(makeProfile(scratch.path));
+    OpenFolder folder;
+    std::string why;
+    QVERIFY2(openFolder(scratch.path + "/p", &folder, &why), why.c_str());
+    std::string stamp;
+    QVERIFY(databaseStamp(folder.fd.get(), "cookies.sqlite", &stamp));
+    // The database's own log, a regular file of the user's, is no copy.
+    const Swapped swapped =
+        purgely::sweep::swapIn(folder, "cookies.sqlite", "cookies.sqlite-wal", stamp, ::geteuid());
+    QCOMPARE(swapped.outcome, SwapOutcome::CopyRefused);
+    QCOMPARE(listing(scratch.path), laidWith({}));
+}
+
+void TestSweep::swapInRefusesALockedDatabase_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<short>("type");
+
+    QTest::newRow("a read lock on the database") << QByteArray("cookies.sqlite") << short(F_RDLCK);
+    QTest::newRow("a write lock on its -shm") << QByteArray("cookies.sqlite-shm") << short(F_WRLCK);
+}
+
+void TestSweep::swapInRefusesALockedDatabase()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(short, type);
+    Scratch scratch;
+    QVERIFY(makeProfile(scratch.path));
+    OpenFolder folder;
+    std::string why;
+    QVERIFY2(openFolder(scratch.path + "/p", &folder, &why), why.c_str());
+    std::string stamp;
+    QVERIFY(databaseStamp(folder.fd.get(), "cookies.sqlite", &stamp));
+    const LockHolder browser(scratch.path + "/p/" + file, type);
+    QVERIFY(browser.held());
+    const Swapped swapped = purgely::sweep::swapIn(folder, "cookies.sqlite",
+                                                   kCopyName.toStdString(), stamp, ::geteuid());
+    QCOMPARE(swapped.outcome, SwapOutcome::InUse);
+    QCOMPARE(swapped.holder, static_cast<long>(browser.pid()));
+    QCOMPARE(listing(scratch.path), laidWith(kCopyGivenTheMode));
+}
+
+void TestSweep::removeCopy_data()
+{
+    QTest::addColumn<Paths>("tree"); // in scratch/p; $S the scratch folder
+    QTest::addColumn<QByteArray>("copy");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("swappedMeanwhile"); // the file read is replaced before it goes
+    QTest::addColumn<int>("stayed");
+    QTest::addColumn<Paths>("left"); // below scratch
+
+    const QByteArray c = kCopyName;
+    // A log moved aside may hold what could not go back: it is no copy's.
+    QTest::newRow("the copy goes with SQLite's files beside it")
+        << Paths{c, c + "-wal", c + "-journal", c + "-shm", "cookies.sqlite", c + ".old-wal"} << c
+        << 0700 << false << 0 << Paths{"outside", "p/", "p/cookies.sqlite", kCopy + ".old-wal"};
+    QTest::newRow("a link by its name stays, and what it leads to")
+        << Paths{c + " -> $S/outside", c + "-wal"} << c << 0700 << false << 1
+        << Paths{"outside", "p/", kCopy};
+    QTest::newRow("a folder by its name stays with what it holds")
+        << Paths{c + "/", c + "/inner"} << c << 0700 << false << 1
+        << Paths{"outside", "p/", kCopy + '/', kCopy + "/inner"};
+    QTest::newRow("another user's file stays")
+        << Paths{'!' + c} << c << 0700 << false << 1 << Paths{"outside", "p/", kCopy};
+    QTest::newRow("a file that took its name meanwhile stays")
+        << Paths{c} << c << 0700 << true << 1 << Paths{"outside", "p/", kCopy};
+    QTest::newRow("a name that is no copy's: nothing goes")
+        << Paths{"cookies.sqlite", "cookies.sqlite-wal"} << QByteArray("cookies.sqlite") << 0700
+        << false << -1 << Paths{"outside", "p/", "p/cookies.sqlite", "p/cookies.sqlite-wal"};
+    QTest::newRow("others may write in the folder: nothing goes")
+        << Paths{c} << c << 0770 << false << -1 << Paths{"outside", "p/", kCopy};
+}
+
+void TestSweep::removeCopy()
+{
+    QFETCH(Paths, tree);
+    QFETCH(QByteArray, copy);
+    QFETCH(int, folderMode);
+    QFETCH(bool, swappedMeanwhile);
+    QFETCH(int, stayed);
+    QFETCH(Paths, left);
+    if (needsOtherUser(tree) && !isRoot())
+        QSKIP("only root gives entries to another user");
+    Scratch scratch;
+    QVERIFY(writeFile(scratch.path + "/outside", "victim"));
+    QVERIFY(::mkdir((scratch.path + "/p").constData(), 0700) == 0);
+    QVERIFY(build(scratch.path + "/p", tree, scratch.path));
+    QVERIFY(::chmod((scratch.path + "/p").constData(), mode_t(folderMode)) == 0);
+    OpenFolder folder;
+    std::string why;
+    QVERIFY2(openFolder(scratch.path + "/p", &folder, &why), why.c_str());
+    int swapped = 0;
+    if (swappedMeanwhile) {
+        setSwapPause([&](SwapStep reached) {
+            if (reached == SwapStep::CopyRead && swapped++ == 0)
+                QVERIFY(replaceFile(scratch.path, "p/" + copy, "the user's"));
+        });
+    }
+    const Listing before = [&] {
+        Listing all;
+        list(folder.fd.get(), {}, &all);
+        return all;
+    }();
+    QCOMPARE(purgely::sweep::removeCopy(folder, copy.toStdString(), ::geteuid()), stayed);
+    setSwapPause({});
+    QCOMPARE(swapped > 0, swappedMeanwhile);
+    Listing after;
+    const Fd root(::open(scratch.path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    list(root.get(), {}, &after);
+    std::sort(left.begin(), left.end());
+    QCOMPARE(after.keys(), left);
+    // What stays is as it was, byte for byte.
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.contains("p/" + it.key()) && !swappedMeanwhile)
+            QCOMPARE(after.value("p/" + it.key()), it.value());
     }
 }
 
