@@ -1,6 +1,7 @@
 #include "app/program.h"
 #include "command/commandline.h"
 #include "core/userlanguage.h"
+#include "platform/fontconfiguration.h"
 #include "platform/translations.h"
 #include "widgets/pictures.h"
 
@@ -27,6 +28,9 @@ int main(int argc, char *argv[])
     if (purgely::isCommandLine(argc, argv))
         return purgely::runCommandLine(argc, argv);
 
+    // Read while the program connects to the display; the main window's
+    // first text needs it, and the wait comes before the windows are made.
+    purgely::FontConfigurationLoad fonts;
     QApplication app(argc, argv);
     // The windows are laid out to the pixel for the classic look; a style
     // the user asks for (-style, QT_STYLE_OVERRIDE) still wins.
@@ -46,6 +50,7 @@ int main(int argc, char *argv[])
     purgely::Program program;
     QObject::connect(&program.windows(), &purgely::WindowRegistry::programEnded, &app,
                      &QApplication::quit, Qt::QueuedConnection);
+    fonts.wait();
     program.start();
     program.listenForStops();
     return QApplication::exec();
