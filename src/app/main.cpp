@@ -1,7 +1,7 @@
 #include "app/program.h"
 #include "command/commandline.h"
 #include "core/userlanguage.h"
-#include "platform/fontconfiguration.h"
+#include "platform/earlywork.h"
 #include "platform/translations.h"
 #include "widgets/pictures.h"
 
@@ -30,8 +30,11 @@ int main(int argc, char *argv[])
 
     // Read while the program connects to the display; the main window's
     // first text needs it, and the wait comes before the windows are made.
-    purgely::FontConfigurationLoad fonts;
+    purgely::EarlyWork fonts(purgely::fontConfigurationRead());
     QApplication app(argc, argv);
+    // The screen reader bridge waits for this at the main window's first
+    // text; made meanwhile, while the rest is set up.
+    purgely::EarlyWork bus(purgely::sessionBusConnection());
     // The windows are laid out to the pixel for the classic look; a style
     // the user asks for (-style, QT_STYLE_OVERRIDE) still wins.
     if (!qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") && !hasStyleArgument(argc, argv))

@@ -1,8 +1,8 @@
-#include "platform/fontconfiguration.h"
+#include "platform/earlywork.h"
 
 namespace purgely {
 
-std::function<void()> systemFontConfigurationRead()
+std::function<void()> fontConfigurationRead()
 {
     // The system's own font service needs no configuration read at start.
     return {};
