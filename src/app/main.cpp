@@ -32,9 +32,6 @@ int main(int argc, char *argv[])
     // first text needs it, and the wait comes before the windows are made.
     purgely::EarlyWork fonts(purgely::fontConfigurationRead());
     QApplication app(argc, argv);
-    // The screen reader bridge waits for this at the main window's first
-    // text; made meanwhile, while the rest is set up.
-    purgely::EarlyWork bus(purgely::sessionBusConnection());
     // The windows are laid out to the pixel for the classic look; a style
     // the user asks for (-style, QT_STYLE_OVERRIDE) still wins.
     if (!qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") && !hasStyleArgument(argc, argv))

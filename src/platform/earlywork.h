@@ -32,12 +32,4 @@ private:
 // Empty where the system's fonts need no such read (Windows).
 std::function<void()> fontConfigurationRead();
 
-// Connects to the desktop session's message bus. The toolkit's screen reader
-// bridge does it, waiting, when the first control is given a text; where no
-// session bus is running, that is a start of dbus-launch to look for one. The
-// bridge takes the connection once it is made and shares the lock that makes
-// it, so the work needs no wait. Empty where there is no such bus (Windows).
-// Needs the application object.
-std::function<void()> sessionBusConnection();
-
 } // namespace purgely

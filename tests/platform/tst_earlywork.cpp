@@ -2,9 +2,6 @@
 #include "support/testmain.h"
 
 #include <QTest>
-#ifdef PURGELY_HAS_SESSION_BUS
-#include <QDBusConnection>
-#endif
 
 #include <atomic>
 #include <thread>
@@ -21,9 +18,6 @@ class TestEarlyWork : public QObject
 private slots:
     void runsOnAnotherThreadAndWaitsForIt();
     void destructionWaitsForTheWork();
-#ifdef PURGELY_HAS_SESSION_BUS
-    void mainThreadGetsTheEarlyBusConnection();
-#endif
 };
 
 void TestEarlyWork::runsOnAnotherThreadAndWaitsForIt()
@@ -59,25 +53,6 @@ void TestEarlyWork::destructionWaitsForTheWork()
     }
     QVERIFY(done);
 }
-
-#ifdef PURGELY_HAS_SESSION_BUS
-void TestEarlyWork::mainThreadGetsTheEarlyBusConnection()
-{
-    // The connection made early is the one the toolkit's bridge later asks
-    // for on the main thread, not a second one.
-    QString earlyName;
-    EarlyWork bus([&earlyName] {
-        sessionBusConnection()();
-        earlyName = QDBusConnection::sessionBus().baseService();
-    });
-    bus.wait();
-    const QDBusConnection later = QDBusConnection::sessionBus();
-    if (!later.isConnected())
-        QSKIP("no session bus here");
-    QVERIFY(!earlyName.isEmpty());
-    QCOMPARE(later.baseService(), earlyName);
-}
-#endif
 
 PURGELY_CORE_TEST_MAIN(TestEarlyWork)
 #include "tst_earlywork.moc"
