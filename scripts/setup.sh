@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libsodium-dev libcanberra-dev libgl-dev libxcb1-dev
+  qt6-base-dev libsodium-dev libcanberra-dev libgl-dev libxcb1-dev libfontconfig-dev
   qt6-qpa-plugins fonts-liberation
   # the formatting and static checks of the test run
   clang-format clang-tidy
