@@ -311,12 +311,10 @@ bool FinderWindow::showStep(SearchStep &step)
         m_walkedTo = std::move(step.listing);
         break;
     case SearchStep::Kind::Found:
-        // A folder's files come together, right after the walk is back in it.
-        if (m_walkedTo != m_foundLast && nativefs::folderId(*m_walkedTo) == step.folder) {
-            m_foundIn.insert(m_walkedTo->path, m_walkedTo);
-            m_foundLast = m_walkedTo;
-        }
-        if (!m_foundList->addEntry(step.path))
+        // Delete removes the file from the folder it was found in and no
+        // other, and only the file of the inode read there, not one that
+        // took its name since: the list keeps both with the entry.
+        if (!m_foundList->addEntry(step.path, step.folder, step.inode))
             return false;
         ++m_foundCount;
         break;
@@ -384,19 +382,9 @@ void FinderWindow::deleteSelected()
         return;
     const QByteArray file = m_foundList->selectedPath();
     const int selected = m_foundList->selectedIndex();
-    const auto folder = m_foundIn.constFind(parentPath(file));
-    quint64 inode = 0;
-    if (folder != m_foundIn.constEnd()) {
-        const FolderListing &listing = **folder;
-        const qsizetype at = listing.files.indexOf(file.mid(file.lastIndexOf('/') + 1));
-        if (at >= 0 && at < listing.fileInodes.size())
-            inode = listing.fileInodes.at(at);
-    }
     Failure failure;
-    const nativefs::Removal removal =
-        folder == m_foundIn.constEnd()
-            ? nativefs::Removal::FolderChanged
-            : nativefs::removeFoundFile(file, nativefs::folderId(**folder), inode, &failure);
+    const nativefs::Removal removal = nativefs::removeFoundFile(
+        file, m_foundList->folderAt(selected), m_foundList->inodeAt(selected), &failure);
     switch (removal) {
     case nativefs::Removal::Removed:
         break;
@@ -432,8 +420,6 @@ void FinderWindow::deleteSelected()
 void FinderWindow::resetSearch()
 {
     m_foundList->clear();
-    m_foundIn.clear();
-    m_foundLast = nullptr;
     m_foundCount = 0;
     m_countLabel->setText(QStringLiteral("0"));
     showState(State::Idle);

@@ -73,8 +73,10 @@ void TestSortedPaths::keepsOrderAcrossManyRuns()
             list.insert(paths.at(from));
             continue;
         }
-        const QList<QByteArray> part = sorted(paths.mid(from, batch));
-        list.insertSorted({part.begin(), part.end()});
+        std::vector<SortedPaths::Entry> part;
+        for (const QByteArray &path : sorted(paths.mid(from, batch)))
+            part.push_back(list.make(path));
+        list.insertSorted(std::move(part));
         // Single inserts still find their place among merged runs.
         between.append("/t/between" + QByteArray::number(from));
         list.insert(between.last());
