@@ -40,6 +40,10 @@ namespace {
 // a turn shows steps for at most this long, so that input is never held up.
 constexpr int kProgressMs = 16;
 constexpr qint64 kTurnBudgetMs = 20;
+// Steps taken from the search in a turn, at most about: those not taken
+// stay in the search, which holds its threads back once they pile up, and
+// cost the turn nothing.
+constexpr qsizetype kStepsPerTurn = 16 * 1024;
 
 QString searchCaption()
 {
@@ -264,7 +268,12 @@ void FinderWindow::search()
 void FinderWindow::showProgress()
 {
     const SearchEnd end = m_search->end();
-    m_backlog.append(m_search->take());
+    bool allTaken = true;
+    if (m_backlog.size() < kStepsPerTurn) {
+        QList<SearchStep> taken = m_search->take(kStepsPerTurn);
+        allTaken = taken.size() < kStepsPerTurn;
+        m_backlog.append(std::move(taken));
+    }
     QElapsedTimer turn;
     turn.start();
     const int foundBefore = m_foundCount;
@@ -292,7 +301,7 @@ void FinderWindow::showProgress()
     // A search that finds nothing leaves the count as the reset wrote it.
     if (m_foundCount != foundBefore)
         showCount();
-    if (!m_backlog.isEmpty() || end == SearchEnd::Running)
+    if (!m_backlog.isEmpty() || !allTaken || end == SearchEnd::Running)
         return;
     // Found lists of many entries take a few frames to sort in; the window
     // answers meanwhile, and the results are shown once they are all in.

@@ -430,9 +430,9 @@ void FolderSearch::finish(SearchEnd end)
     m_ended.notify_all();
 }
 
-QList<SearchStep> FolderSearch::take()
+QList<SearchStep> FolderSearch::take(qsizetype most)
 {
-    return m_steps.take();
+    return m_steps.take(most);
 }
 
 SearchEnd FolderSearch::end() const

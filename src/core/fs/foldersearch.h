@@ -69,8 +69,9 @@ public:
     // cancel() returns, take() gives nothing more.
     void cancel();
 
-    // The steps reported since the last take, in order.
-    QList<SearchStep> take();
+    // The steps reported since the last take, in order: all of them, or
+    // about `most` at a time (see OrderedSteps::take()).
+    QList<SearchStep> take(qsizetype most = 0);
     // Complete, Cancelled or StartGone once the walk has ended and its last
     // step was reported; Running until then.
     SearchEnd end() const;

@@ -59,12 +59,12 @@ void OrderedSteps::close(Stream &stream, QList<SearchStep> &steps)
     stream.closed = true;
 }
 
-QList<SearchStep> OrderedSteps::take()
+QList<SearchStep> OrderedSteps::take(qsizetype most)
 {
     QList<SearchStep> taken;
     {
         const std::lock_guard lock(m_mutex);
-        while (!m_reading.empty()) {
+        while (!m_reading.empty() && (most <= 0 || taken.size() < most)) {
             Stream &stream = *m_reading.back();
             if (!stream.pieces.empty()) {
                 Piece piece = std::move(stream.pieces.front());

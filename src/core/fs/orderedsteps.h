@@ -41,8 +41,10 @@ public:
     // The stream has no more steps than those written (and those given).
     void close(Stream &stream, QList<SearchStep> &steps);
 
-    // The steps written since the last take that can be read in order.
-    QList<SearchStep> take();
+    // The steps written since the last take that can be read in order, as
+    // many as are written in whole hand-overs up to `most` (and the one
+    // that reaches it); the rest stay for the next take. 0: all of them.
+    QList<SearchStep> take(qsizetype most = 0);
     // Drops every step not taken, and all that are written from now on.
     void drop();
 
