@@ -71,10 +71,7 @@ public:
         std::vector<SortedPaths::Entry> batch(m_pending.begin(),
                                               m_pending.begin() + std::ptrdiff_t(taken));
         m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(taken));
-        std::sort(batch.begin(), batch.end(),
-                  [this](const SortedPaths::Entry &a, const SortedPaths::Entry &b) {
-                      return m_entries.less(a, b);
-                  });
+        m_entries.sort(batch);
         m_entries.insertSorted(std::move(batch));
         if (budgetNs > 0) {
             const qint64 spent = std::max<qint64>(clock.nsecsElapsed(), 1);
@@ -114,6 +111,11 @@ FoundList::FoundList(int capacity, QWidget *parent)
 {
     setModel(m_model);
     setUniformItemSizes(true);
+    // The view lays out every row again whenever rows come, which takes
+    // some 50 ms for a million: it does so in parts, one at each turn of
+    // the event loop, so that the window answers between them.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(64 * 1024);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchTimer.setSingleShot(true);
@@ -159,7 +161,7 @@ void FoundList::showEntries(qint64 budgetNs)
     m_model->publish(budgetNs);
     // Laid out at once rather than at the view's next turn, so that the cost
     // of a batch is known in full and a list shown after a search is ready
-    // to scroll.
+    // to scroll (its first part: the rest follows at the next turns).
     if (isVisible())
         doItemsLayout();
     m_batchCostNs = clock.nsecsElapsed();

@@ -59,6 +59,31 @@ bool SortedPaths::less(const Entry &a, const Entry &b) const
     return compare(a, b) < 0;
 }
 
+void SortedPaths::sort(std::vector<Entry> &entries) const
+{
+    const auto lessThis = [this](const Entry &a, const Entry &b) { return less(a, b); };
+    // Where each run in order ends; neighbours are merged until one is left.
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (lessThis(entries[i], entries[i - 1]))
+            ends.push_back(i);
+    }
+    ends.push_back(entries.size());
+    while (ends.size() > 1) {
+        std::vector<std::size_t> merged;
+        std::size_t from = 0;
+        for (std::size_t run = 0; run < ends.size(); run += 2) {
+            if (run + 1 < ends.size())
+                std::inplace_merge(entries.begin() + std::ptrdiff_t(from),
+                                   entries.begin() + std::ptrdiff_t(ends[run]),
+                                   entries.begin() + std::ptrdiff_t(ends[run + 1]), lessThis);
+            from = ends[std::min(run + 1, ends.size() - 1)];
+            merged.push_back(from);
+        }
+        ends = std::move(merged);
+    }
+}
+
 quint32 SortedPaths::folderFor(QByteArrayView path, const FolderId &id)
 {
     // A search adds a folder's files one after another.

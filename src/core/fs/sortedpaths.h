@@ -50,6 +50,10 @@ public:
     Entry make(const QByteArray &path, const Identity &identity);
     Entry make(const QByteArray &path); // of no known identity
     bool less(const Entry &a, const Entry &b) const;
+    // Puts entries in less() order. Entries that come in runs already in
+    // order, as a search reports the files of each folder, cost a merge of
+    // the runs rather than a sort.
+    void sort(std::vector<Entry> &entries) const;
 
     void insert(const QByteArray &path, const Identity &identity);
     void insert(const QByteArray &path);
