@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace purgely {
 
 namespace {
@@ -362,6 +367,13 @@ void FolderSearch::start()
 // may hand out more.
 void FolderSearch::work()
 {
+#ifdef Q_OS_LINUX
+    // A search runs beside a window that must answer at once: where both
+    // want a processor, the window's thread goes first. On Linux each
+    // thread has a niceness of its own.
+    const auto thread = id_t(::gettid());
+    ::setpriority(PRIO_PROCESS, thread, std::min(::getpriority(PRIO_PROCESS, thread) + 5, 19));
+#endif
     std::unique_lock lock(m_workMutex);
     for (;;) {
         if (cancelled())
