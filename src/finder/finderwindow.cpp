@@ -40,6 +40,10 @@ namespace {
 // a turn shows steps for at most this long, so that input is never held up.
 constexpr int kProgressMs = 16;
 constexpr qint64 kTurnBudgetMs = 20;
+// Steps taken from the search in a turn, at most about: those not taken
+// stay in the search, which holds its threads back once they pile up, and
+// cost the turn nothing.
+constexpr qsizetype kStepsPerTurn = 16 * 1024;
 
 QString searchCaption()
 {
@@ -264,7 +268,12 @@ void FinderWindow::search()
 void FinderWindow::showProgress()
 {
     const SearchEnd end = m_search->end();
-    m_backlog.append(m_search->take());
+    bool allTaken = true;
+    if (m_backlog.size() < kStepsPerTurn) {
+        QList<SearchStep> taken = m_search->take(kStepsPerTurn);
+        allTaken = taken.size() < kStepsPerTurn;
+        m_backlog.append(std::move(taken));
+    }
     QElapsedTimer turn;
     turn.start();
     const int foundBefore = m_foundCount;
@@ -292,7 +301,7 @@ void FinderWindow::showProgress()
     // A search that finds nothing leaves the count as the reset wrote it.
     if (m_foundCount != foundBefore)
         showCount();
-    if (!m_backlog.isEmpty() || end == SearchEnd::Running)
+    if (!m_backlog.isEmpty() || !allTaken || end == SearchEnd::Running)
         return;
     // Found lists of many entries take a few frames to sort in; the window
     // answers meanwhile, and the results are shown once they are all in.
@@ -311,12 +320,10 @@ bool FinderWindow::showStep(SearchStep &step)
         m_walkedTo = std::move(step.listing);
         break;
     case SearchStep::Kind::Found:
-        // A folder's files come together, right after the walk is back in it.
-        if (m_walkedTo != m_foundLast && nativefs::folderId(*m_walkedTo) == step.folder) {
-            m_foundIn.insert(m_walkedTo->path, m_walkedTo);
-            m_foundLast = m_walkedTo;
-        }
-        if (!m_foundList->addEntry(step.path))
+        // Delete removes the file from the folder it was found in and no
+        // other, and only the file of the inode read there, not one that
+        // took its name since: the list keeps both with the entry.
+        if (!m_foundList->addEntry(step.path, step.folder, step.inode))
             return false;
         ++m_foundCount;
         break;
@@ -384,19 +391,9 @@ void FinderWindow::deleteSelected()
         return;
     const QByteArray file = m_foundList->selectedPath();
     const int selected = m_foundList->selectedIndex();
-    const auto folder = m_foundIn.constFind(parentPath(file));
-    quint64 inode = 0;
-    if (folder != m_foundIn.constEnd()) {
-        const FolderListing &listing = **folder;
-        const qsizetype at = listing.files.indexOf(file.mid(file.lastIndexOf('/') + 1));
-        if (at >= 0 && at < listing.fileInodes.size())
-            inode = listing.fileInodes.at(at);
-    }
     Failure failure;
-    const nativefs::Removal removal =
-        folder == m_foundIn.constEnd()
-            ? nativefs::Removal::FolderChanged
-            : nativefs::removeFoundFile(file, nativefs::folderId(**folder), inode, &failure);
+    const nativefs::Removal removal = nativefs::removeFoundFile(
+        file, m_foundList->folderAt(selected), m_foundList->inodeAt(selected), &failure);
     switch (removal) {
     case nativefs::Removal::Removed:
         break;
@@ -432,8 +429,6 @@ void FinderWindow::deleteSelected()
 void FinderWindow::resetSearch()
 {
     m_foundList->clear();
-    m_foundIn.clear();
-    m_foundLast = nullptr;
     m_foundCount = 0;
     m_countLabel->setText(QStringLiteral("0"));
     showState(State::Idle);

@@ -7,7 +7,6 @@
 #include "framework/windownames.h"
 #include "widgets/foundlist.h"
 
-#include <QHash>
 #include <QTimer>
 
 #include <memory>
@@ -110,11 +109,6 @@ private:
     // The files found and not deleted since; shown after a leading space.
     int m_foundCount = 0;
     SkippedFolders m_skipped;
-    // Each folder that files were found in, by its path, as the search read
-    // it: Delete removes a file from that folder and no other, and only the
-    // file of the inode read there, not one that took its name since.
-    QHash<QByteArray, Listing> m_foundIn;
-    Listing m_foundLast; // the last folder put there
 };
 
 } // namespace purgely

@@ -43,8 +43,12 @@ public:
 
     qsizetype total() const { return m_entries.size() + qsizetype(m_pending.size()); }
     bool hasPending() const { return !m_pending.empty(); }
-    void add(QByteArray path) { m_pending.push_back(std::move(path)); }
-    const QByteArray &pathAt(int row) const { return m_entries.at(row); }
+    void add(const QByteArray &path, const SortedPaths::Identity &identity)
+    {
+        m_pending.push_back(m_entries.make(path, identity));
+    }
+    QByteArray pathAt(int row) const { return m_entries.at(row); }
+    SortedPaths::Identity identityAt(int row) const { return m_entries.identityAt(row); }
 
     // Sorts the new entries into the list in one change of the view's rows,
     // for at most budgetNs (0: all of them). The rows of selected and current
@@ -57,19 +61,17 @@ public:
         clock.start();
         emit layoutAboutToBeChanged();
         const QModelIndexList before = persistentIndexList();
-        QList<QByteArray> anchors;
+        std::vector<SortedPaths::Entry> anchors;
         for (const QModelIndex &index : before)
-            anchors.append(m_entries.at(index.row()));
+            anchors.push_back(m_entries.entryAt(index.row()));
         // A batch as large as was sorted in within the budget last time, or
         // all of them.
         const std::size_t taken =
             budgetNs > 0 ? std::min(m_pending.size(), m_batchSize) : m_pending.size();
-        std::vector<QByteArray> batch(
-            std::make_move_iterator(m_pending.begin()),
-            std::make_move_iterator(m_pending.begin() + std::ptrdiff_t(taken)));
+        std::vector<SortedPaths::Entry> batch(m_pending.begin(),
+                                              m_pending.begin() + std::ptrdiff_t(taken));
         m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(taken));
-        std::sort(batch.begin(), batch.end(),
-                  [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
+        m_entries.sort(batch);
         m_entries.insertSorted(std::move(batch));
         if (budgetNs > 0) {
             const qint64 spent = std::max<qint64>(clock.nsecsElapsed(), 1);
@@ -77,7 +79,7 @@ public:
                 std::size_t(double(taken) * double(budgetNs) / double(spent)), 1024, 64 * 1024);
         }
         QModelIndexList after;
-        for (const QByteArray &anchor : anchors)
+        for (const SortedPaths::Entry &anchor : anchors)
             after.append(index(int(m_entries.lowerBound(anchor)), 0));
         changePersistentIndexList(before, after);
         emit layoutChanged();
@@ -100,8 +102,8 @@ public:
 
 private:
     SortedPaths m_entries;
-    std::vector<QByteArray> m_pending;
-    std::size_t m_batchSize = 16 * 1024; // sorted in within a budget, as last measured
+    std::vector<SortedPaths::Entry> m_pending; // kept in m_entries, not yet in its order
+    std::size_t m_batchSize = 16 * 1024;       // sorted in within a budget, as last measured
 };
 
 FoundList::FoundList(int capacity, QWidget *parent)
@@ -109,6 +111,11 @@ FoundList::FoundList(int capacity, QWidget *parent)
 {
     setModel(m_model);
     setUniformItemSizes(true);
+    // The view lays out every row again whenever rows come, which takes
+    // some 50 ms for a million: it does so in parts, one at each turn of
+    // the event loop, so that the window answers between them.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(64 * 1024);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     m_batchTimer.setSingleShot(true);
@@ -117,11 +124,11 @@ FoundList::FoundList(int capacity, QWidget *parent)
 
 FoundList::~FoundList() = default;
 
-bool FoundList::addEntry(QByteArray path)
+bool FoundList::addEntry(const QByteArray &path, const FolderId &folder, quint64 inode)
 {
     if (m_model->total() >= m_capacity)
         return false;
-    m_model->add(std::move(path));
+    m_model->add(path, {folder, inode});
     if (!m_batchTimer.isActive()) {
         const qint64 costMs = m_batchCostNs / 1'000'000;
         m_batchTimer.start(int(std::max<qint64>(kFrameMs, kCostShare * costMs)));
@@ -154,7 +161,7 @@ void FoundList::showEntries(qint64 budgetNs)
     m_model->publish(budgetNs);
     // Laid out at once rather than at the view's next turn, so that the cost
     // of a batch is known in full and a list shown after a search is ready
-    // to scroll.
+    // to scroll (its first part: the rest follows at the next turns).
     if (isVisible())
         doItemsLayout();
     m_batchCostNs = clock.nsecsElapsed();
@@ -170,6 +177,16 @@ int FoundList::count() const
 QByteArray FoundList::pathAt(int index) const
 {
     return index >= 0 && index < count() ? m_model->pathAt(index) : QByteArray();
+}
+
+FolderId FoundList::folderAt(int index) const
+{
+    return index >= 0 && index < count() ? m_model->identityAt(index).folder : FolderId();
+}
+
+quint64 FoundList::inodeAt(int index) const
+{
+    return index >= 0 && index < count() ? m_model->identityAt(index).inode : 0;
 }
 
 QString FoundList::textAt(int index) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fs/folderlisting.h"
+
 #include <QByteArray>
 #include <QListView>
 #include <QTimer>
@@ -28,12 +30,16 @@ public:
 
     int capacity() const { return m_capacity; }
 
-    // Adds a path; it takes its sorted place with the next batch. False when
+    // Adds a file's path, with the identity of the folder it was found in
+    // and its inode (0: not known), which Delete checks before it removes
+    // anything; it takes its sorted place with the next batch. False when
     // the list is full, counting the entries not yet shown.
-    bool addEntry(QByteArray path);
+    bool addEntry(const QByteArray &path, const FolderId &folder, quint64 inode);
     // The entries shown.
     int count() const;
     QByteArray pathAt(int index) const;
+    FolderId folderAt(int index) const;
+    quint64 inodeAt(int index) const;
     QString textAt(int index) const;
     void removeAt(int index);
     void clear();

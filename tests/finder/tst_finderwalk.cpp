@@ -378,6 +378,13 @@ void TestFinderWalk::deleteChecksWhatItRemoves_data()
         << "The file \"%1\" was not deleted: a folder on its path was moved or replaced since "
            "the search."
         << true;
+    // The folder swapped for another that the found file was moved into: the
+    // same file, but no longer in the folder it was found in.
+    QTest::newRow("folder replaced, the file moved into the new one")
+        << "folder replaced, file moved in"
+        << "The file \"%1\" was not deleted: a folder on its path was moved or replaced since "
+           "the search."
+        << true;
     // Another file moved to the found one's name: it is not the file found.
     QTest::newRow("file replaced")
         << "file replaced"
@@ -408,6 +415,11 @@ void TestFinderWalk::deleteChecksWhatItRemoves()
         QVERIFY(::rename(folder.constData(), (folder + ".old").constData()) == 0);
         QVERIFY(makeLink(outside, folder));
     }
+    if (change == QStringLiteral("folder replaced, file moved in")) {
+        QVERIFY(::rename(folder.constData(), (folder + ".old").constData()) == 0);
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        QVERIFY(::rename((folder + ".old/x.tmp").constData(), file.constData()) == 0);
+    }
     if (change == QStringLiteral("file replaced"))
         QVERIFY(makeTree(outside, {"new.tmp"}) &&
                 ::rename((outside + "/new.tmp").constData(), file.constData()) == 0);
@@ -426,7 +438,8 @@ void TestFinderWalk::deleteChecksWhatItRemoves()
     QVERIFY(exists(m_root + "/b.tmp"));
     if (change == QStringLiteral("folder swapped for a link"))
         QVERIFY(exists(folder + ".old/x.tmp"));
-    if (change == QStringLiteral("file replaced"))
+    if (change == QStringLiteral("file replaced") ||
+        change == QStringLiteral("folder replaced, file moved in"))
         QVERIFY(exists(file));
     const QList<QByteArray> left = entryStays ? QList<QByteArray>{m_root + "/b.tmp", file}
                                               : QList<QByteArray>{m_root + "/b.tmp"};

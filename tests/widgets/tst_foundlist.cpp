@@ -3,6 +3,8 @@
 
 #include <QSignalSpy>
 
+#include <tuple>
+
 using namespace purgely;
 
 namespace {
@@ -32,27 +34,48 @@ private slots:
 void TestFoundList::keepsEntriesSorted()
 {
     FoundList list;
-    for (const QByteArray path : {"/t/b.tmp", "/t/C.tmp", "/t/a.tmp", "/s/z.old", "/t/caf\xE9.tmp"})
-        QVERIFY(list.addEntry(path));
+    // Each file with the folder it was found in and its inode, which Delete
+    // needs: they follow the entry to its sorted place. Two folders "/t" of
+    // different identities (one replaced during the search) stay apart.
+    const FolderId t{1, 10};
+    const FolderId s{1, 20};
+    const FolderId otherT{1, 30};
+    const std::tuple<QByteArray, FolderId, quint64> files[] = {
+        {"/t/b.tmp", t, 101}, {"/t/C.tmp", t, 102},       {"/t/a.tmp", otherT, 103},
+        {"/s/z.old", s, 104}, {"/t/caf\xE9.tmp", t, 105}, {"/t.tmp", {1, 2}, 106}};
+    for (const auto &[path, folder, inode] : files)
+        QVERIFY(list.addEntry(path, folder, inode));
     list.showNewEntries();
-    QCOMPARE(texts(list),
-             (QStringList{"/s/z.old", "/t/a.tmp", "/t/b.tmp", "/t/C.tmp", "/t/caf\\xE9.tmp"}));
-    QCOMPARE(list.pathAt(4), QByteArray("/t/caf\xE9.tmp"));
-    QCOMPARE(list.pathAt(5), QByteArray());
+    QCOMPARE(texts(list), (QStringList{"/s/z.old", "/t.tmp", "/t/a.tmp", "/t/b.tmp", "/t/C.tmp",
+                                       "/t/caf\\xE9.tmp"}));
+    QCOMPARE(list.pathAt(5), QByteArray("/t/caf\xE9.tmp"));
+    QCOMPARE(list.pathAt(6), QByteArray());
+    const QList<quint64> inodes{104, 106, 103, 101, 102, 105};
+    const QList<FolderId> folders{s, {1, 2}, otherT, t, t, t};
+    for (int row = 0; row < 6; ++row) {
+        QCOMPARE(list.inodeAt(row), inodes[row]);
+        QVERIFY(list.folderAt(row) == folders[row]);
+    }
+    QCOMPARE(list.inodeAt(6), quint64(0));
+    // Taken out, an entry takes its identity with it.
+    list.removeAt(2);
+    QCOMPARE(list.pathAt(2), QByteArray("/t/b.tmp"));
+    QCOMPARE(list.inodeAt(2), quint64(101));
+    QVERIFY(list.folderAt(2) == t);
 }
 
 void TestFoundList::refusesEntriesWhenFull()
 {
     QCOMPARE(FoundList().capacity(), 1'000'000);
     FoundList list(3);
-    QVERIFY(list.addEntry("/c"));
-    QVERIFY(list.addEntry("/a"));
-    QVERIFY(list.addEntry("/b"));
-    QVERIFY(!list.addEntry("/d")); // entries not yet shown count too
+    QVERIFY(list.addEntry("/c", {}, 0));
+    QVERIFY(list.addEntry("/a", {}, 0));
+    QVERIFY(list.addEntry("/b", {}, 0));
+    QVERIFY(!list.addEntry("/d", {}, 0)); // entries not yet shown count too
     list.showNewEntries();
     QCOMPARE(texts(list), (QStringList{"/a", "/b", "/c"}));
     list.removeAt(0);
-    QVERIFY(list.addEntry("/d")); // room again
+    QVERIFY(list.addEntry("/d", {}, 0)); // room again
     list.clear();
     QCOMPARE(list.count(), 0);
 }
@@ -61,7 +84,7 @@ void TestFoundList::selectionAndRemoval()
 {
     FoundList list;
     for (const QByteArray path : {"/a", "/b", "/c"})
-        list.addEntry(path);
+        list.addEntry(path, {}, 0);
     list.showNewEntries();
     QCOMPARE(list.selectedIndex(), -1);
     QCOMPARE(list.text(), QString());
@@ -83,7 +106,7 @@ void TestFoundList::viewLearnsOfEntriesInBatches()
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy laidOut(model, &QAbstractItemModel::layoutChanged);
     for (int i = 0; i < 500; ++i)
-        list.addEntry("/f" + QByteArray::number(i));
+        list.addEntry("/f" + QByteArray::number(i), {}, 0);
     // Asking changes nothing: the getters speak of what is shown.
     QCOMPARE(list.count(), 0);
     QCOMPARE(list.selectedIndex(), -1);
@@ -97,12 +120,12 @@ void TestFoundList::viewLearnsOfEntriesInBatches()
 void TestFoundList::selectionFollowsItsEntryThroughABatch()
 {
     FoundList list;
-    list.addEntry("/m");
+    list.addEntry("/m", {}, 0);
     list.showNewEntries();
     list.setSelectedIndex(0);
-    list.addEntry("/a");
-    list.addEntry("/b");
-    list.addEntry("/z");
+    list.addEntry("/a", {}, 0);
+    list.addEntry("/b", {}, 0);
+    list.addEntry("/z", {}, 0);
     list.showNewEntries();
     QCOMPARE(list.selectedIndex(), 2);
     QCOMPARE(list.text(), QStringLiteral("/m"));

@@ -26,6 +26,7 @@
 #include "framework/windowregistry.h"
 #include "platform/launcher.h"
 #include "platform/programexit.h"
+#include "platform/scheduler.h"
 #include "platform/sound.h"
 #include "platform/systeminfo.h"
 #include "widgets/foundlist.h"
@@ -73,6 +74,20 @@ class Silence final : public SoundPlayer
 {
 public:
     void play(const QString &) override {}
+};
+
+// The finder never schedules anything; a benchmark leaves the user's timers be.
+class NoScheduler final : public Scheduler
+{
+public:
+    Failure current(Schedule *schedule) const override
+    {
+        *schedule = Schedule();
+        return {};
+    }
+    Failure whyNotChangeable() const override { return Failure(QStringLiteral("a benchmark")); }
+    Failure set(const Schedule &) override { return whyNotChangeable(); }
+    QString nextRun() const override { return {}; }
 };
 
 bool makeFolder(const QByteArray &path)
@@ -226,8 +241,9 @@ int search(const QString &root, const QStringList &options)
     ProcessLauncher launcher;
     Silence sound;
     OsSystemInfo system;
+    NoScheduler scheduler;
     WindowRegistry windows;
-    AppContext context{windows, settings, messages, exit, launcher, sound, system};
+    AppContext context{windows, settings, messages, exit, launcher, sound, system, scheduler};
     registerWindows(context);
 
     windows.show(QString::fromLatin1(WindowName::Main));

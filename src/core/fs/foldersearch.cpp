@@ -1,6 +1,5 @@
 #include "core/fs/foldersearch.h"
 
-#include "core/fs/folderreadahead.h"
 #include "core/fs/nativepath.h"
 
 #include <QCoreApplication>
@@ -9,15 +8,15 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace purgely {
 
 namespace {
 
-// How many subfolders of one folder are read ahead of the walk, and down to
-// which depth: together they bound the folders held open by reads to
-// kReadAhead * kReadAheadDepth.
-constexpr int kReadAhead = 6;
-constexpr int kReadAheadDepth = 24;
 // Of the folders on the walk's way down, only the start folder and this many
 // above the deepest are held open; the others are let go, and opened again
 // by name when the walk returns to them with subfolders still to search.
@@ -26,7 +25,8 @@ constexpr int kHeldOpen = 64;
 constexpr int kFilesBetweenLooks = 4096;
 // Steps are handed over at least this often, and at every folder entered.
 constexpr qsizetype kStepsPerHandOver = 1024;
-// Steps waiting to be taken, at most: some 10 MB.
+// Steps waiting to be taken, at most, besides those the reader waits for:
+// some 10 MB.
 constexpr qsizetype kStepsWaiting = 64 * 1024;
 
 struct StopAt
@@ -50,110 +50,164 @@ Failure movedAway()
         "FolderSearch", "the folder was moved or replaced while it was searched"));
 }
 
+// The indices of a listing's files whose names match, in the order a file
+// list shows them.
+QList<qsizetype> matchingFiles(const FolderListing &listing, const WildcardList &patterns)
+{
+    QList<qsizetype> matches;
+    for (qsizetype i = 0; i < listing.files.size(); ++i) {
+        if (patterns.matches(listing.files.at(i)))
+            matches.append(i);
+    }
+    std::sort(matches.begin(), matches.end(), [&listing](qsizetype a, qsizetype b) {
+        return nameLess(listing.files.at(a), listing.files.at(b));
+    });
+    return matches;
+}
+
 } // namespace
 
-// The walk itself, on one thread: a stack of the folders on the way down,
-// each with the subfolders it has still to search.
+// One thread's walk of one part of the tree: a stack of the folders on the
+// way down, each with the subfolders it has still to search. Its steps go to
+// the part's own stream; runs of subfolders handed to other threads are
+// spliced into it where the walk would have searched them.
 class FolderSearch::Walk
 {
 public:
-    Walk(FolderSearch &search)
-        : m_search(search),
-          m_readAhead(std::max(search.m_criteria.threads, 1) - 1, search.m_criteria.patterns)
-    {
-    }
+    Walk(FolderSearch &search, Part part) : m_search(search), m_part(std::move(part)) {}
 
     SearchEnd run();
 
 private:
+    // Subfolders from..to - 1 of a folder, searched by another thread.
+    struct Given
+    {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        OrderedSteps::StreamPtr steps;
+    };
     struct Frame
     {
         std::shared_ptr<const nativefs::OpenFolder> folder; // null once let go
         std::shared_ptr<const FolderListing> listing;
         QList<qsizetype> matches;
-        qsizetype next = 0;  // subfolders left to search: the next is next - 1
-        qsizetype ahead = 0; // subfolders read ahead: next - 1 down to next - ahead
-        std::deque<std::shared_ptr<FolderRead>> reads; // those reads, soonest first
+        qsizetype next = 0;       // subfolders left to search: the next is next - 1
+        qsizetype least = 0;      // ... down to this one
+        bool borrowed = false;    // a part's folder above it: neither entered nor reported
+        std::vector<Given> given; // the lowest subfolders first
     };
 
-    bool enter(nativefs::OpenFolder folder, std::shared_ptr<const FolderListing> listing,
-               QList<qsizetype> matches);
-    std::shared_ptr<FolderRead> nextRead(Frame &frame);
+    SearchEnd walk();
+    bool enter(nativefs::OpenFolder folder, std::shared_ptr<const FolderListing> listing);
+    void searchSubfolder(size_t index);
     bool holdOpen(size_t index);
-    void readAhead(Frame &frame, int depth);
+    void handOutWork();
     void returnTo(const Frame &parent);
     bool reportFiles(const Frame &frame);
     void letGoAbove();
     void add(SearchStep step);
-    void handOver();
+    void handOver(OrderedSteps::StreamPtr splice = {});
 
     FolderSearch &m_search;
-    FolderReadAhead m_readAhead;
+    Part m_part;
     std::vector<Frame> m_frames;
-    QSet<FolderId> m_searched;
     QList<SearchStep> m_steps;
 };
 
 SearchEnd FolderSearch::Walk::run()
 {
-    const QByteArray &start = m_search.m_criteria.start;
-    nativefs::OpenFolder folder;
-    auto listing = std::make_shared<FolderListing>();
-    Failure failure;
-    if (!nativefs::openFolder(start, &folder, listing.get(), &failure)) {
-        add({SearchStep::Kind::Skipped, start, {}, 0, failure, nullptr});
-        handOver();
-        return SearchEnd::StartGone;
+    const SearchEnd end = walk();
+    m_search.m_steps.close(*m_part.steps, m_steps);
+    return end;
+}
+
+SearchEnd FolderSearch::Walk::walk()
+{
+    if (m_part.parent) {
+        Frame frame;
+        frame.folder = std::move(m_part.parent);
+        frame.listing = m_part.parentListing;
+        frame.next = m_part.to;
+        frame.least = m_part.from;
+        frame.borrowed = true;
+        m_frames.push_back(std::move(frame));
+    } else {
+        const QByteArray &start = m_search.m_criteria.start;
+        nativefs::OpenFolder folder;
+        auto listing = std::make_shared<FolderListing>();
+        Failure failure;
+        if (!nativefs::openFolder(start, &folder, listing.get(), &failure)) {
+            add({SearchStep::Kind::Skipped, start, {}, 0, failure, nullptr});
+            return SearchEnd::StartGone;
+        }
+        m_search.claim(nativefs::folderId(*listing));
+        if (!enter(std::move(folder), std::move(listing)))
+            return SearchEnd::Cancelled;
     }
-    QList<qsizetype> matches = matchingFiles(*listing, m_search.m_criteria.patterns);
-    if (!enter(std::move(folder), std::move(listing), std::move(matches)))
-        return SearchEnd::Cancelled;
 
     while (!m_frames.empty()) {
         if (m_search.cancelled())
             return SearchEnd::Cancelled;
+        if (m_search.wantsWork())
+            handOutWork();
         Frame &top = m_frames.back();
-        if (top.next > 0) {
-            const std::shared_ptr<FolderRead> read = nextRead(top);
-            if (!read)
-                continue;
-            if (!read->opened) {
-                // One folder that cannot be entered costs only itself. A name
-                // that is no longer a subfolder (a link or a mount now) has
-                // no reason to tell.
-                if (read->failure.failed())
-                    add({SearchStep::Kind::Skipped,
-                         read->listing->path,
-                         {},
-                         0,
-                         read->failure,
-                         nullptr});
+        if (top.next > top.least) {
+            if (!top.given.empty() && top.given.back().to == top.next) {
+                // Searched by another thread: its steps come here.
+                handOver(std::move(top.given.back().steps));
+                top.next = top.given.back().from;
+                top.given.pop_back();
                 continue;
             }
-            // A folder moved into a part not yet searched is not searched again.
-            const FolderId id = nativefs::folderId(*read->listing);
-            if (m_searched.contains(id))
+            if (!top.folder && !holdOpen(m_frames.size() - 1))
                 continue;
-            if (!enter(std::move(read->folder), std::move(read->listing), std::move(read->matches)))
+            searchSubfolder(m_frames.size() - 1);
+            if (m_search.cancelled())
                 return SearchEnd::Cancelled;
             continue;
         }
-        if (!reportFiles(top))
+        const bool borrowed = top.borrowed;
+        if (!borrowed && !reportFiles(top))
             return SearchEnd::Cancelled;
         m_frames.pop_back();
-        if (!m_frames.empty())
+        if (!m_frames.empty() && !borrowed)
             returnTo(m_frames.back());
     }
-    handOver();
     return m_search.cancelled() ? SearchEnd::Cancelled : SearchEnd::Complete;
 }
 
+// Opens the frame's next subfolder, reads it and enters it.
+void FolderSearch::Walk::searchSubfolder(size_t index)
+{
+    Frame &frame = m_frames[index];
+    const qsizetype subfolder = --frame.next;
+    const std::shared_ptr<const nativefs::OpenFolder> parent = frame.folder;
+    const std::shared_ptr<const FolderListing> parentListing = frame.listing;
+    // Its last subfolder taken, the folder itself need not stay open; the
+    // first frame does, for the way back down.
+    if (frame.next == frame.least && frame.given.empty() && index > 0)
+        frame.folder.reset();
+    nativefs::OpenFolder folder;
+    auto listing = std::make_shared<FolderListing>();
+    Failure failure;
+    if (!nativefs::openSubfolder(*parent, *parentListing, parentListing->subfolders.at(subfolder),
+                                 &folder, listing.get(), &failure)) {
+        // One folder that cannot be entered costs only itself. A name that is
+        // no longer a subfolder (a link or a mount now) has no reason to tell.
+        if (failure.failed())
+            add({SearchStep::Kind::Skipped, listing->path, {}, 0, failure, nullptr});
+        return;
+    }
+    // A folder moved into a part not yet searched is not searched again.
+    if (!m_search.claim(nativefs::folderId(*listing)))
+        return;
+    enter(std::move(folder), std::move(listing));
+}
+
 bool FolderSearch::Walk::enter(nativefs::OpenFolder folder,
-                               std::shared_ptr<const FolderListing> listing,
-                               QList<qsizetype> matches)
+                               std::shared_ptr<const FolderListing> listing)
 {
     const FolderId id = nativefs::folderId(*listing);
-    m_searched.insert(id);
     add({SearchStep::Kind::Entered, listing->path, id, 0, {}, listing});
     handOver();
     m_search.stopIfAsked(listing->path);
@@ -164,46 +218,43 @@ bool FolderSearch::Walk::enter(nativefs::OpenFolder folder,
     if (folder.isOpen())
         frame.folder = std::make_shared<const nativefs::OpenFolder>(std::move(folder));
     frame.next = frame.folder ? listing->subfolders.size() : 0;
+    frame.matches = matchingFiles(*listing, m_search.m_criteria.patterns);
     frame.listing = std::move(listing);
-    frame.matches = std::move(matches);
     m_frames.push_back(std::move(frame));
-    readAhead(m_frames.back(), int(m_frames.size()));
     letGoAbove();
     return true;
 }
 
-// The read of the frame's next subfolder, performed, with the frame moved on
-// past it. Null when the frame's folder had been let go and is not the same
-// folder any more: nothing more is searched in it.
-std::shared_ptr<FolderRead> FolderSearch::Walk::nextRead(Frame &frame)
+// Hands the half of the subfolders left in the frame nearest the top that
+// has some, those this walk would search last, to a thread that has no work.
+// Only a folder held open is shared: the other thread opens the subfolders
+// from it.
+void FolderSearch::Walk::handOutWork()
 {
-    std::shared_ptr<FolderRead> read;
-    if (!frame.reads.empty()) {
-        read = frame.reads.front();
-        frame.reads.pop_front();
-        --frame.ahead;
-    } else {
-        if (!frame.folder && !holdOpen(m_frames.size() - 1))
-            return nullptr;
-        read = std::make_shared<FolderRead>();
-        read->parent = frame.folder;
-        read->parentListing = frame.listing;
-        read->name = frame.listing->subfolders.at(frame.next - 1);
+    for (size_t index = 0; index < m_frames.size(); ++index) {
+        Frame &frame = m_frames[index];
+        const qsizetype from = frame.given.empty() ? frame.least : frame.given.back().to;
+        // The top frame's next subfolder is searched here at once.
+        const qsizetype to = index + 1 == m_frames.size() ? frame.next - 1 : frame.next;
+        if (!frame.folder || to <= from)
+            continue;
+        const qsizetype count = (to - from + 1) / 2;
+        m_search.give([&] {
+            Given given{from, from + count, OrderedSteps::newStream()};
+            frame.given.push_back(given);
+            return Part{frame.folder, frame.listing, given.from, given.to, given.steps};
+        });
+        return;
     }
-    --frame.next;
-    // Its last subfolder taken, the folder itself need not stay open.
-    if (frame.next == 0)
-        frame.folder.reset();
-    m_readAhead.complete(*read);
-    readAhead(frame, int(m_frames.size()));
-    return read;
 }
 
 // Opens a folder on the way down again that was let go, by its name from the
 // nearest folder above it still held open, one folder at a time, each of
 // which must still be the folder that the walk read there. Those on the way
 // stay open as the walk's way down would have them: at most kHeldOpen above
-// the folder. False, with the folder skipped, when one is not the same.
+// the folder. False, with the folder skipped, when one is not the same; its
+// subfolders that other threads searched, from it while it was open, are
+// still reported.
 bool FolderSearch::Walk::holdOpen(size_t index)
 {
     size_t held = index;
@@ -224,7 +275,7 @@ bool FolderSearch::Walk::holdOpen(size_t index)
                  0,
                  failure.failed() ? failure : movedAway(),
                  nullptr});
-            target.next = 0;
+            target.next = target.given.empty() ? target.least : target.given.back().to;
             return false;
         }
         frame.folder = std::make_shared<const nativefs::OpenFolder>(std::move(reopened));
@@ -232,24 +283,6 @@ bool FolderSearch::Walk::holdOpen(size_t index)
             above.folder.reset();
     }
     return true;
-}
-
-void FolderSearch::Walk::readAhead(Frame &frame, int depth)
-{
-    if (!m_readAhead.hasHelpers() || depth > kReadAheadDepth || !frame.folder)
-        return;
-    std::vector<std::shared_ptr<FolderRead>> reads;
-    // The subfolder needed at once is read by the walk itself.
-    while (frame.ahead < std::min<qsizetype>(kReadAhead, frame.next - 1)) {
-        auto read = std::make_shared<FolderRead>();
-        read->parent = frame.folder;
-        read->parentListing = frame.listing;
-        read->name = frame.listing->subfolders.at(frame.next - 1 - frame.ahead);
-        ++frame.ahead;
-        frame.reads.push_back(read);
-        reads.push_back(std::move(read));
-    }
-    m_readAhead.submit(reads);
 }
 
 void FolderSearch::Walk::returnTo(const Frame &parent)
@@ -262,8 +295,7 @@ void FolderSearch::Walk::returnTo(const Frame &parent)
          parent.listing});
 }
 
-// Holds at most kHeldOpen folders open on the way down, besides those held by
-// reads ahead; the start folder stays open, for the way back down.
+// Holds at most kHeldOpen folders open on the way down, besides the first.
 void FolderSearch::Walk::letGoAbove()
 {
     const qsizetype above = qsizetype(m_frames.size()) - 1 - kHeldOpen;
@@ -299,83 +331,131 @@ void FolderSearch::Walk::add(SearchStep step)
         handOver();
 }
 
-void FolderSearch::Walk::handOver()
+void FolderSearch::Walk::handOver(OrderedSteps::StreamPtr splice)
 {
-    if (!m_steps.isEmpty())
-        m_search.report(m_steps);
+    if (!m_steps.isEmpty() || splice)
+        m_search.m_steps.write(*m_part.steps, m_steps, std::move(splice));
 }
 
-FolderSearch::FolderSearch(Criteria criteria)
-    : m_criteria(std::move(criteria)), m_bound(kStepsWaiting)
+FolderSearch::FolderSearch(Criteria criteria) : FolderSearch(std::move(criteria), kStepsWaiting) {}
+
+FolderSearch::FolderSearch(Criteria criteria, qsizetype bound)
+    : m_criteria(std::move(criteria)), m_steps(bound)
 {
 }
 
 FolderSearch::~FolderSearch()
 {
     cancel();
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread &thread : m_threads)
+        thread.join();
 }
 
 void FolderSearch::start()
 {
-    m_thread = std::thread([this] { finish(Walk(*this).run()); });
+    const int threads = std::max(m_criteria.threads, 1);
+    {
+        const std::lock_guard lock(m_workMutex);
+        m_parts.push_back(Part{nullptr, nullptr, 0, 0, m_steps.first()});
+        m_running = threads;
+    }
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+// One thread: takes parts until there are none left and no other thread
+// may hand out more.
+void FolderSearch::work()
+{
+#ifdef Q_OS_LINUX
+    // A search runs beside a window that must answer at once: where both
+    // want a processor, the window's thread goes first. On Linux each
+    // thread has a niceness of its own.
+    const auto thread = id_t(::gettid());
+    ::setpriority(PRIO_PROCESS, thread, std::min(::getpriority(PRIO_PROCESS, thread) + 5, 19));
+#endif
+    std::unique_lock lock(m_workMutex);
+    for (;;) {
+        if (cancelled())
+            m_parts.clear();
+        if (m_parts.empty()) {
+            if (m_busy == 0)
+                break;
+            ++m_idle;
+            m_workChanged.wait(lock, [this] { return !m_parts.empty() || m_busy == 0; });
+            --m_idle;
+            continue;
+        }
+        Part part = std::move(m_parts.front());
+        m_parts.pop_front();
+        ++m_busy;
+        lock.unlock();
+        const SearchEnd end = Walk(*this, std::move(part)).run();
+        lock.lock();
+        --m_busy;
+        m_startGone = m_startGone || end == SearchEnd::StartGone;
+        if (m_busy == 0)
+            m_workChanged.notify_all();
+    }
+    if (--m_running == 0)
+        finish(cancelled()   ? SearchEnd::Cancelled
+               : m_startGone ? SearchEnd::StartGone
+                             : SearchEnd::Complete);
+}
+
+bool FolderSearch::give(const std::function<Part()> &part)
+{
+    {
+        const std::lock_guard lock(m_workMutex);
+        if (qsizetype(m_parts.size()) >= m_idle.load(std::memory_order_relaxed))
+            return false;
+        m_parts.push_back(part());
+    }
+    m_workChanged.notify_one();
+    return true;
+}
+
+bool FolderSearch::claim(const FolderId &folder)
+{
+    const std::lock_guard lock(m_searchedMutex);
+    const qsizetype before = m_searched.size();
+    m_searched.insert(folder);
+    return m_searched.size() != before;
 }
 
 void FolderSearch::cancel()
 {
     m_cancelled = true;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_steps.clear();
-    }
-    m_taken.notify_all();
+    m_steps.drop();
     {
         const std::lock_guard lock(stops().mutex);
     }
     stops().resumed.notify_all();
 }
 
-void FolderSearch::report(QList<SearchStep> &steps)
-{
-    std::unique_lock lock(m_mutex);
-    if (m_bound > 0)
-        m_taken.wait(lock, [this] { return m_steps.size() < m_bound || cancelled(); });
-    if (!cancelled())
-        m_steps.append(std::exchange(steps, {}));
-    else
-        steps.clear();
-}
-
 void FolderSearch::finish(SearchEnd end)
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const std::lock_guard lock(m_endMutex);
         m_end = end;
     }
     m_ended.notify_all();
 }
 
-QList<SearchStep> FolderSearch::take()
+QList<SearchStep> FolderSearch::take(qsizetype most)
 {
-    QList<SearchStep> taken;
-    {
-        const std::lock_guard lock(m_mutex);
-        taken = std::exchange(m_steps, {});
-    }
-    m_taken.notify_all();
-    return taken;
+    return m_steps.take(most);
 }
 
 SearchEnd FolderSearch::end() const
 {
-    const std::lock_guard lock(m_mutex);
+    const std::lock_guard lock(m_endMutex);
     return m_end;
 }
 
 void FolderSearch::wait()
 {
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(m_endMutex);
     m_ended.wait(lock, [this] { return m_end != SearchEnd::Running; });
 }
 
@@ -411,11 +491,11 @@ void FolderSearch::resumeStopped()
 
 QList<SearchStep> FolderSearch::run(Criteria criteria, SearchEnd *end)
 {
-    FolderSearch search(std::move(criteria));
-    search.m_bound = 0; // nobody takes steps before the walk is over
-    search.finish(Walk(search).run());
+    FolderSearch search(std::move(criteria), 0); // nobody takes steps before the walk is over
+    search.start();
+    search.wait();
     if (end)
-        *end = search.m_end;
+        *end = search.end();
     return search.take();
 }
 

@@ -1,38 +1,23 @@
 #pragma once
 
-#include "core/failure.h"
-#include "core/fs/folderlisting.h"
+#include "core/fs/orderedsteps.h"
+#include "core/fs/searchstep.h"
 #include "core/fs/wildcard.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace purgely {
-
-// One thing a search tells, in the order of its walk.
-struct SearchStep
-{
-    enum class Kind : quint8
-    {
-        Entered,  // the walk is now in this folder
-        Returned, // ... back in this folder, from one of its subfolders
-        Found,    // a matching file: its full path
-        Skipped   // a folder that could not be searched, and why
-    };
-    Kind kind = Kind::Entered;
-    QByteArray path;
-    FolderId folder;   // the folder entered or returned to; for a file, the folder it lies in
-    quint64 inode = 0; // a file's inode; 0 where unknown
-    Failure failure;   // why a folder was skipped
-    std::shared_ptr<const FolderListing> listing; // a folder's listing as the walk read it
-};
 
 // How a search ended.
 enum class SearchEnd
@@ -55,11 +40,14 @@ enum class SearchEnd
 // even one moved into a part not yet searched. A folder that cannot be
 // entered is skipped with its reason, and costs only itself.
 //
-// With more than one thread, helpers read the folders the walk will enter
-// next while it is busy elsewhere; the order of the steps is the same as with
-// one. At most a bounded number of folders are held open, whatever the depth
-// of the tree: a folder let go is reopened from its subfolder ("..") when the
-// walk returns to it, and only if it is still the same folder.
+// With more than one thread, each searches a part of the tree of its own:
+// a thread that runs out of work is handed the subfolders that another will
+// search last, those nearest the top of its way down, and the threads' steps
+// are read in the walk's order (OrderedSteps), the same as with one thread.
+// At most a bounded number of folders are held open by each thread, whatever
+// the depth of the tree: a folder let go is opened again by name from the
+// nearest one above it still open when the walk returns to it, and only if
+// it is still the same folder.
 class FolderSearch
 {
 public:
@@ -81,8 +69,9 @@ public:
     // cancel() returns, take() gives nothing more.
     void cancel();
 
-    // The steps reported since the last take, in order.
-    QList<SearchStep> take();
+    // The steps reported since the last take, in order: all of them, or
+    // about `most` at a time (see OrderedSteps::take()).
+    QList<SearchStep> take(qsizetype most = 0);
     // Complete, Cancelled or StartGone once the walk has ended and its last
     // step was reported; Running until then.
     SearchEnd end() const;
@@ -94,28 +83,56 @@ public:
     static void setStopAt(std::function<bool(const QByteArray &entered)> stopAt);
     static void resumeStopped();
 
-    // Runs a whole search on the calling thread and returns its steps and
-    // end, for tests and measurements.
+    // Runs a whole search, waits for it and returns its steps and end, for
+    // tests and measurements.
     static QList<SearchStep> run(Criteria criteria, SearchEnd *end = nullptr);
 
 private:
     class Walk;
-    void report(QList<SearchStep> &steps);
+    // A part of the tree to search: the start folder, or a run of the
+    // subfolders of a folder held open.
+    struct Part
+    {
+        std::shared_ptr<const nativefs::OpenFolder> parent; // null: the start folder
+        std::shared_ptr<const FolderListing> parentListing;
+        qsizetype from = 0; // the subfolders from..to - 1, searched from the last
+        qsizetype to = 0;
+        OrderedSteps::StreamPtr steps;
+    };
+
+    FolderSearch(Criteria criteria, qsizetype bound);
+    void work();
+    bool wantsWork() const { return m_idle.load(std::memory_order_relaxed) > 0; }
+    // Makes a part and hands it over if a thread still waits for one; false,
+    // with nothing made, if none does.
+    bool give(const std::function<Part()> &part);
+    // Marks the folder searched; false when it already was.
+    bool claim(const FolderId &folder);
     void finish(SearchEnd end);
     bool cancelled() const { return m_cancelled.load(std::memory_order_relaxed); }
     void stopIfAsked(const QByteArray &entered);
 
     Criteria m_criteria;
-    // Steps not taken hold the walk back once there are this many, so that
-    // a walk faster than its reader never piles them up; 0: no bound.
-    qsizetype m_bound;
-    std::thread m_thread;
+    // Steps not taken hold the threads back once there are this many, so
+    // that a walk faster than its reader never piles them up.
+    OrderedSteps m_steps;
     std::atomic<bool> m_cancelled{false};
-    mutable std::mutex m_mutex;
-    QList<SearchStep> m_steps;
+
+    std::mutex m_workMutex;
+    std::condition_variable m_workChanged;
+    std::deque<Part> m_parts; // handed over, not yet begun
+    int m_busy = 0;           // threads searching a part
+    int m_running = 0;        // threads not yet ended
+    bool m_startGone = false;
+    std::atomic<int> m_idle{0}; // threads waiting for a part
+    std::vector<std::thread> m_threads;
+
+    std::mutex m_searchedMutex;
+    QSet<FolderId> m_searched;
+
+    mutable std::mutex m_endMutex;
     SearchEnd m_end = SearchEnd::Running;
     std::condition_variable m_ended;
-    std::condition_variable m_taken;
 };
 
 } // namespace purgely

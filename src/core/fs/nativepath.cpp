@@ -53,6 +53,69 @@ uchar foldAscii(uchar byte)
     return byte >= 'A' && byte <= 'Z' ? uchar(byte + ('a' - 'A')) : byte;
 }
 
+// One byte of each path: the sign of their difference as letters without
+// regard to case, or 0 with the first difference of bytes noted in *exact.
+int compareByte(uchar a, uchar b, int *exact)
+{
+    if (a == b)
+        return 0;
+    const uchar fa = foldAscii(a);
+    const uchar fb = foldAscii(b);
+    if (fa != fb)
+        return fa < fb ? -1 : 1;
+    if (*exact == 0)
+        *exact = a < b ? -1 : 1;
+    return 0;
+}
+
+// Compares the first `common` bytes of two byte runs as compareNames() does:
+// the sign of the first difference of letters without regard to case, or 0
+// with *exact set to that of the first difference of bytes, if none.
+int compareFolded(const uchar *pa, const uchar *pb, qsizetype common, int *exact)
+{
+    qsizetype i = 0;
+    // Paths in one list share long prefixes; identical bytes compare equal
+    // either way, so they are passed a word at a time.
+    for (; i + 8 <= common; i += 8) {
+        uint64_t wa = 0;
+        uint64_t wb = 0;
+        std::memcpy(&wa, pa + i, 8);
+        std::memcpy(&wb, pb + i, 8);
+        if (wa != wb)
+            break;
+    }
+    for (; i < common; ++i) {
+        if (const int byte = compareByte(pa[i], pb[i], exact))
+            return byte;
+    }
+    return 0;
+}
+
+// The bytes of a path in pieces, one after another.
+class PieceBytes
+{
+public:
+    explicit PieceBytes(const PathPieces &path)
+        : m_pieces{path.folder, path.separator, path.name},
+          m_size(path.folder.size() + path.separator.size() + path.name.size())
+    {
+    }
+    qsizetype size() const { return m_size; }
+    uchar at(qsizetype i) const
+    {
+        for (const QByteArrayView &piece : m_pieces) {
+            if (i < piece.size())
+                return uchar(piece[i]);
+            i -= piece.size();
+        }
+        return 0;
+    }
+
+private:
+    QByteArrayView m_pieces[3];
+    qsizetype m_size;
+};
+
 } // namespace
 
 QString displayPath(QByteArrayView path)
@@ -119,33 +182,40 @@ QByteArray parentPath(QByteArrayView path)
 
 int compareNames(QByteArrayView a, QByteArrayView b)
 {
-    const auto *pa = reinterpret_cast<const uchar *>(a.data());
-    const auto *pb = reinterpret_cast<const uchar *>(b.data());
-    const qsizetype common = std::min(a.size(), b.size());
-    qsizetype i = 0;
-    // Paths in one list share long prefixes; identical bytes compare equal
-    // either way, so they are passed a word at a time.
-    for (; i + 8 <= common; i += 8) {
-        uint64_t wa = 0;
-        uint64_t wb = 0;
-        std::memcpy(&wa, pa + i, 8);
-        std::memcpy(&wb, pb + i, 8);
-        if (wa != wb)
-            break;
-    }
     int exact = 0;
-    for (; i < common; ++i) {
-        if (pa[i] == pb[i])
-            continue;
-        const uchar fa = foldAscii(pa[i]);
-        const uchar fb = foldAscii(pb[i]);
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-        if (exact == 0)
-            exact = pa[i] < pb[i] ? -1 : 1;
-    }
+    if (const int folded = compareFolded(reinterpret_cast<const uchar *>(a.data()),
+                                         reinterpret_cast<const uchar *>(b.data()),
+                                         std::min(a.size(), b.size()), &exact))
+        return folded;
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
+    return exact;
+}
+
+int compareNames(const PathPieces &a, const PathPieces &b)
+{
+    // Files of one folder: the folder's bytes are the same on both sides
+    // and count for nothing either way.
+    if (a.folder.data() == b.folder.data() && a.folder.size() == b.folder.size() &&
+        a.separator == b.separator)
+        return compareNames(a.name, b.name);
+    // Most pairs differ within their folders' paths: those bytes are read
+    // straight, the rest piece by piece.
+    const qsizetype folders = std::min(a.folder.size(), b.folder.size());
+    int exact = 0;
+    if (const int folded =
+            compareFolded(reinterpret_cast<const uchar *>(a.folder.data()),
+                          reinterpret_cast<const uchar *>(b.folder.data()), folders, &exact))
+        return folded;
+    const PieceBytes pa(a);
+    const PieceBytes pb(b);
+    const qsizetype common = std::min(pa.size(), pb.size());
+    for (qsizetype i = folders; i < common; ++i) {
+        if (const int byte = compareByte(pa.at(i), pb.at(i), &exact))
+            return byte;
+    }
+    if (pa.size() != pb.size())
+        return pa.size() < pb.size() ? -1 : 1;
     return exact;
 }
 

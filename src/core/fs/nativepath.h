@@ -36,4 +36,14 @@ inline bool nameLess(QByteArrayView a, QByteArrayView b)
     return compareNames(a, b) < 0;
 }
 
+// A path kept in pieces (a folder's path, a separator, a name), compared as
+// the pieces joined would be, without joining them.
+struct PathPieces
+{
+    QByteArrayView folder;
+    QByteArrayView separator;
+    QByteArrayView name;
+};
+int compareNames(const PathPieces &a, const PathPieces &b);
+
 } // namespace purgely

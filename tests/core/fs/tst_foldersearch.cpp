@@ -81,6 +81,27 @@ bool makeBranchedChain(const QByteArray &root, int depth)
     return file >= 0;
 }
 
+// A tree of `fanOut` subfolders to each folder, `depth` levels deep, each
+// folder with a match and a file that does not match; with the steps a walk
+// of it reports below `folder` ("." the root), the last subfolder first.
+void addFullTree(QList<QByteArray> *tree, QStringList *steps, const QByteArray &folder, int depth,
+                 int fanOut)
+{
+    const QByteArray prefix = folder == "." ? QByteArray() : folder + '/';
+    if (depth > 0) {
+        for (int i = fanOut - 1; i >= 0; --i) {
+            const QByteArray sub = prefix + "s" + QByteArray::number(i);
+            tree->append(sub + '/');
+            *steps << QString::fromLatin1("E " + sub);
+            addFullTree(tree, steps, sub, depth - 1, fanOut);
+            *steps << QString::fromLatin1("R " + folder);
+        }
+    }
+    tree->append(prefix + "m.tmp");
+    tree->append(prefix + "n.txt");
+    *steps << QString::fromLatin1("F " + prefix + "m.tmp");
+}
+
 // Stops every search right after it enters that folder, and tells when one has.
 std::shared_ptr<std::atomic<bool>> stopIn(const QByteArray &folder)
 {
@@ -191,6 +212,12 @@ void TestFolderSearch::walk_data()
                   << "R .";
     }
     QTest::newRow("wide") << wide << QStringList() << wideSteps;
+    // 780 folders: threads that run out of work are handed parts of it at
+    // every level, and their steps come back in the walk's order.
+    QList<QByteArray> full;
+    QStringList fullSteps{"E ."};
+    addFullTree(&full, &fullSteps, ".", 4, 5);
+    QTest::newRow("handed out") << full << QStringList() << fullSteps;
 }
 
 void TestFolderSearch::walk()
@@ -254,17 +281,25 @@ void TestFolderSearch::unreadableFolderIsEnteredEmpty()
 void TestFolderSearch::deeperThanTheOpenFileLimit_data()
 {
     QTest::addColumn<int>("threads");
-    QTest::newRow("one thread") << 1;
-    QTest::newRow("reading ahead") << 2;
+    QTest::addColumn<QByteArray>("above"); // folders between the start and the chain
+    QTest::newRow("one thread") << 1 << QByteArray();
+    QTest::newRow("two threads") << 2 << QByteArray();
+    // The start folder has nothing left to search once in its only
+    // subfolder; it is still what the folders let go are opened again from.
+    QTest::newRow("below an only subfolder") << 1 << QByteArray("only");
+    QTest::newRow("below an only subfolder, two threads") << 2 << QByteArray("only");
 }
 
 void TestFolderSearch::deeperThanTheOpenFileLimit()
 {
     QFETCH(int, threads);
+    QFETCH(QByteArray, above);
     // 600 levels, each with a side folder still to search on the way back:
     // every folder on the way would be held open if none were let go.
     constexpr int kDepth = 600;
-    QVERIFY(makeBranchedChain(m_root, kDepth));
+    if (!above.isEmpty())
+        QVERIFY(makeTree(m_root, {above + '/'}));
+    QVERIFY(makeBranchedChain(above.isEmpty() ? m_root : m_root + '/' + above, kDepth));
     SearchEnd end = SearchEnd::Running;
     QList<SearchStep> steps;
     {

@@ -33,6 +33,8 @@ class TestSortedPaths : public QObject
 private slots:
     void keepsOrderAcrossManyRuns_data();
     void keepsOrderAcrossManyRuns();
+    void sortsEntries_data();
+    void sortsEntries();
     void removesAndFinds();
     void emptiedRunsGo();
 };
@@ -73,14 +75,68 @@ void TestSortedPaths::keepsOrderAcrossManyRuns()
             list.insert(paths.at(from));
             continue;
         }
-        const QList<QByteArray> part = sorted(paths.mid(from, batch));
-        list.insertSorted({part.begin(), part.end()});
+        std::vector<SortedPaths::Entry> part;
+        for (const QByteArray &path : sorted(paths.mid(from, batch)))
+            part.push_back(list.make(path));
+        list.insertSorted(std::move(part));
         // Single inserts still find their place among merged runs.
         between.append("/t/between" + QByteArray::number(from));
         list.insert(between.last());
     }
     paths += between;
     QCOMPARE(list.size(), paths.size());
+    QCOMPARE(contents(list), sorted(paths));
+}
+
+void TestSortedPaths::sortsEntries_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("count");
+    // As a search reports them: each folder's files in order, the folders not.
+    QTest::newRow("folder by folder") << 0 << 3000;
+    QTest::newRow("random") << 1 << 3000;
+    QTest::newRow("descending") << 2 << 3000;
+    QTest::newRow("in order already") << 3 << 3000;
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("none") << 1 << 0;
+}
+
+void TestSortedPaths::sortsEntries()
+{
+    QFETCH(int, order);
+    QFETCH(int, count);
+    QList<QByteArray> paths;
+    for (int i = 0; i < count; ++i)
+        paths.append("/s/" + QByteArray(i % 3 ? "E" : "e") + QByteArray::number(i % 41) + "/f" +
+                     QByteArray::number(i * 7 % 1000) + (i % 2 ? ".tmp" : ".TMP"));
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    if (order == 0) {
+        // Folders in a shuffled order, each one's files sorted.
+        std::stable_sort(paths.begin(), paths.end(), [](const QByteArray &a, const QByteArray &b) {
+            return qHash(parentPath(a)) < qHash(parentPath(b));
+        });
+        for (auto from = paths.begin(); from != paths.end();) {
+            const auto to = std::find_if(from, paths.end(), [&](const QByteArray &path) {
+                return parentPath(path) != parentPath(*from);
+            });
+            std::sort(from, to,
+                      [](const QByteArray &a, const QByteArray &b) { return nameLess(a, b); });
+            from = to;
+        }
+    } else if (order == 1) {
+        std::shuffle(paths.begin(), paths.end(), std::mt19937(11));
+    } else {
+        paths = sorted(paths);
+        if (order == 2)
+            std::reverse(paths.begin(), paths.end());
+    }
+    SortedPaths list;
+    std::vector<SortedPaths::Entry> entries;
+    for (const QByteArray &path : paths)
+        entries.push_back(list.make(path));
+    list.sort(entries);
+    list.insertSorted(std::move(entries));
     QCOMPARE(contents(list), sorted(paths));
 }
 
