@@ -24,6 +24,7 @@
 #include "framework/windowroles.h"
 #include "platform/launcher.h"
 #include "platform/programexit.h"
+#include "platform/scheduler.h"
 #include "platform/sound.h"
 #include "platform/systeminfo.h"
 #include "preview/previewmodel.h"
@@ -126,8 +127,10 @@ int main(int argc, char *argv[])
     ProcessLauncher launcher;
     SystemSoundPlayer sound;
     OsSystemInfo system;
+    // Never asked to set a schedule here: the preview does not use it.
+    SystemdScheduler scheduler{SystemdScheduler::defaultProgram()};
     WindowRegistry windows;
-    AppContext context{windows, settings, messages, exit, launcher, sound, system};
+    AppContext context{windows, settings, messages, exit, launcher, sound, system, scheduler};
     registerWindows(context);
 
     auto *window = windows.get<PreviewWindow>();
