@@ -30,6 +30,7 @@
 #include "preview/previewmodel.h"
 #include "preview/previewwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,7 +38,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QTreeView>
 
 #include <cstdio>
 #include <ctime>
@@ -80,7 +80,10 @@ void writeStandIn(int entries)
 class FirstRows : public QObject
 {
 public:
-    FirstRows(QTreeView *list) : m_list(list) { list->viewport()->installEventFilter(this); }
+    FirstRows(QAbstractItemView *list) : m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
     qint64 drawnAt = 0;
 
 protected:
@@ -92,7 +95,7 @@ protected:
     }
 
 private:
-    QTreeView *m_list;
+    QAbstractItemView *m_list;
 };
 
 void writeKeepList(qint64 megabytes)
@@ -134,7 +137,7 @@ int main(int argc, char *argv[])
     registerWindows(context);
 
     auto *window = windows.get<PreviewWindow>();
-    auto *list = window->findChild<QTreeView *>(QStringLiteral("lstEntries"));
+    auto *list = window->findChild<QAbstractItemView *>(QStringLiteral("lstEntries"));
     FirstRows firstRows(list);
 
     // The window answers as long as this timer keeps its beat.
