@@ -244,8 +244,9 @@ void PreviewWindow::showNewRows()
         return;
     QElapsedTimer clock;
     clock.start();
-    // A batch moves the rows after its first place: batches that grow with
-    // the list keep that work in step with the list's length.
+    // A batch costs what it holds and the chunks of rows it lands in, not
+    // the list's length: batches grow with the list only so that a long
+    // listing takes few of them, each with a frame's wait after it.
     m_model->publish(
         std::clamp(std::size_t(m_model->rowCount()) / kBatchGrowth, kBatchLimit, kBatchMost));
     m_batchCostNs = clock.nsecsElapsed();

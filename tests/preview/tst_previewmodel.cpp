@@ -66,6 +66,7 @@ private slots:
     void pathOrderPutsAFolderBeforeWhatIsBelowIt_data();
     void pathOrderPutsAFolderBeforeWhatIsBelowIt();
     void batchesMergeAndTheCurrentRowFollows();
+    void theCurrentRowFollowsInALongList();
     void batchesSettleAsOneListing_data();
     void batchesSettleAsOneListing();
     void keepingFoldersAndWhatIsBelowThem();
@@ -233,6 +234,40 @@ void TestPreviewModel::batchesMergeAndTheCurrentRowFollows()
     QCOMPARE(current.column(), 1);
     QCOMPARE(model.totals().removed, 5);
     QCOMPARE(model.totals().removedBytes, 15);
+}
+
+void TestPreviewModel::theCurrentRowFollowsInALongList()
+{
+    // Rows enough for several chunks, and a batch that lands between every
+    // two of them; a kept path in the batch holds its folder, listed first.
+    QTemporaryDir folder;
+    KeepList keepList(folder.filePath(QStringLiteral("keep")));
+    PreviewModel model(keepList);
+    QByteArray even = record("remove", 0, "/d");
+    QByteArray odd;
+    for (int i = 0; i < 20'000; ++i)
+        (i % 2 == 0 ? even : odd) +=
+            record(i == 15'001 ? "keep" : "remove", 1, "/d/" + QByteArray::number(100'000 + i));
+    model.add(parse(even));
+    model.publish();
+    const QPersistentModelIndex current = model.index(7001, 1);
+    QCOMPARE(model.pathAt(current.row()), QByteArray("/d/114000"));
+
+    model.add(parse(odd));
+    model.publish();
+    QCOMPARE(model.rowCount(), 20'001);
+    QCOMPARE(current.row(), 14'001);
+    QCOMPARE(current.column(), 1);
+    for (int row = 1; row < model.rowCount(); ++row)
+        QVERIFY2(pathLess(model.pathAt(row - 1), model.pathAt(row)),
+                 qPrintable(QString::number(row)));
+    QCOMPARE(model.pathAt(15'002), QByteArray("/d/115001"));
+    QVERIFY(!model.willRemove(15'002));
+    QCOMPARE(model.index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+             Qt::PartiallyChecked);
+    QCOMPARE(model.totals().removed, 19'999);
+    QCOMPARE(model.totals().removedBytes, 19'999);
+    QCOMPARE(model.totals().kept, 1);
 }
 
 void TestPreviewModel::batchesSettleAsOneListing_data()
