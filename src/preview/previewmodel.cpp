@@ -93,6 +93,9 @@ void PreviewModel::add(std::vector<PreviewEntry> entries)
     // Held until settled: a row held up is not in the sums.
     for (PreviewEntry &entry : entries)
         rows.push_back({std::move(entry), Fate::Held});
+    // Sorted as they come, a few at a time: a batch is then made of runs in
+    // path order, which take less to merge than the batch takes to sort.
+    std::stable_sort(rows.begin(), rows.end(), rowLess);
     m_pending.append(std::move(rows));
 }
 
@@ -102,9 +105,7 @@ void PreviewModel::publish(std::size_t limit)
         return;
     // The batch comes off the front; what waits behind it stays where it is.
     std::vector<Row> batch = m_pending.takeFront(limit, m_rows);
-    std::stable_sort(batch.begin(), batch.end(), [](const Row &a, const Row &b) {
-        return pathLess(a.entry.path, b.entry.path);
-    });
+    mergeRuns(batch);
     // Only the rows from the first new one's place on are merged: a walk
     // that lists in path order costs what its batches hold. One that does
     // not (folders in the order the disk gives them) moves the rows of the
@@ -124,6 +125,44 @@ void PreviewModel::publish(std::size_t limit)
     }
     settleLanded(landed);
     showSums();
+}
+
+bool PreviewModel::rowLess(const Row &a, const Row &b)
+{
+    return pathLess(a.entry.path, b.entry.path);
+}
+
+void PreviewModel::mergeRuns(std::vector<Row> &rows)
+{
+    // Neighbouring runs are merged, the first's rows before the second's
+    // equal ones, until one is left: as std::stable_sort would order them.
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (rowLess(rows[i], rows[i - 1]))
+            starts.push_back(i);
+    }
+    starts.push_back(rows.size());
+    std::vector<Row> merged(starts.size() > 2 ? rows.size() : 0);
+    while (starts.size() > 2) {
+        std::vector<std::size_t> mergedStarts{0};
+        const auto at = [](std::vector<Row> &in, std::size_t i) {
+            return std::make_move_iterator(in.begin() + qsizetype(i));
+        };
+        std::size_t run = 0;
+        for (; run + 2 < starts.size(); run += 2) {
+            std::merge(at(rows, starts[run]), at(rows, starts[run + 1]), at(rows, starts[run + 1]),
+                       at(rows, starts[run + 2]), merged.begin() + qsizetype(starts[run]), rowLess);
+            mergedStarts.push_back(starts[run + 2]);
+        }
+        if (run + 1 < starts.size()) {
+            // An odd run out waits for the next round.
+            std::move(rows.begin() + qsizetype(starts[run]), rows.end(),
+                      merged.begin() + qsizetype(starts[run]));
+            mergedStarts.push_back(starts.back());
+        }
+        rows.swap(merged);
+        starts = std::move(mergedStarts);
+    }
 }
 
 void PreviewModel::settleLanded(const std::vector<std::size_t> &landed)
@@ -185,8 +224,7 @@ std::vector<std::size_t> PreviewModel::mergeNewRows(std::size_t from, std::size_
         after.append(this->index(int(to), index.column()));
     }
     // An old row equal to a new one stays before it.
-    std::vector<std::size_t> landed = m_rows.mergeTail(
-        first, [](const Row &a, const Row &b) { return pathLess(a.entry.path, b.entry.path); });
+    std::vector<std::size_t> landed = m_rows.mergeTail(first, rowLess);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return landed;

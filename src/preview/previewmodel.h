@@ -122,6 +122,10 @@ private:
         void count(const Row &row, int sign);
     };
 
+    static bool rowLess(const Row &a, const Row &b);
+    // Puts rows that are runs in path order, one after another, in path
+    // order; of equal paths, the one that came first stays first.
+    static void mergeRuns(std::vector<Row> &rows);
     // Works out every row's fate and the totals from the rows' own keeps.
     void settleFates();
     // The same for the rows from first on (to end), after rows were merged
