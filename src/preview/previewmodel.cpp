@@ -26,6 +26,21 @@ int rank(char c)
     return c == '/' ? -1 : int(static_cast<unsigned char>(c));
 }
 
+// The first row from begin to end for which before does not hold, where it
+// holds for the rows before that one and for none after.
+template <typename Before>
+std::size_t firstRowNot(std::size_t begin, std::size_t end, const Before &before)
+{
+    while (begin < end) {
+        const std::size_t middle = begin + (end - begin) / 2;
+        if (before(middle))
+            begin = middle + 1;
+        else
+            end = middle;
+    }
+    return begin;
+}
+
 } // namespace
 
 bool pathLess(const QByteArray &a, const QByteArray &b)
@@ -73,7 +88,15 @@ void PreviewModel::finishKeepChanges()
 
 void PreviewModel::add(std::vector<PreviewEntry> entries)
 {
-    std::move(entries.begin(), entries.end(), std::back_inserter(m_pending));
+    std::vector<Row> rows;
+    rows.reserve(entries.size());
+    // Held until settled: a row held up is not in the sums.
+    for (PreviewEntry &entry : entries)
+        rows.push_back({std::move(entry), Fate::Held});
+    // Sorted as they come, a few at a time: a batch is then made of runs in
+    // path order, which take less to merge than the batch takes to sort.
+    std::stable_sort(rows.begin(), rows.end(), rowLess);
+    m_pending.append(std::move(rows));
 }
 
 void PreviewModel::publish(std::size_t limit)
@@ -81,38 +104,65 @@ void PreviewModel::publish(std::size_t limit)
     if (m_pending.empty())
         return;
     // The batch comes off the front; what waits behind it stays where it is.
-    const auto taken = m_pending.begin() + qsizetype(std::min(limit, m_pending.size()));
-    std::vector<PreviewEntry> batch(std::make_move_iterator(m_pending.begin()),
-                                    std::make_move_iterator(taken));
-    m_pending.erase(m_pending.begin(), taken);
-    std::stable_sort(batch.begin(), batch.end(), [](const PreviewEntry &a, const PreviewEntry &b) {
-        return pathLess(a.path, b.path);
-    });
+    std::vector<Row> batch = m_pending.takeFront(limit, m_rows);
+    mergeRuns(batch);
     // Only the rows from the first new one's place on are merged: a walk
     // that lists in path order costs what its batches hold. One that does
-    // not (folders in the order the disk gives them) moves the rows from
-    // there, once for each batch.
+    // not (folders in the order the disk gives them) moves the rows of the
+    // chunks its batches land in.
     const std::size_t first = m_rows.size();
-    const std::size_t from =
-        std::size_t(std::upper_bound(m_rows.cbegin(), m_rows.cend(), batch.front().path,
-                                     [](const QByteArray &path, const Row &row) {
-                                         return pathLess(path, row.entry.path);
-                                     }) -
-                    m_rows.cbegin());
-    // Held until settled: a row held up is not in the sums.
-    beginInsertRows({}, int(first), int(first + batch.size() - 1));
-    for (PreviewEntry &entry : batch)
-        m_rows.push_back({std::move(entry), Fate::Held});
+    const std::size_t from = rowAfter(batch.front().entry.path, 0, first);
+    const std::size_t count = batch.size();
+    beginInsertRows({}, int(first), int(first + count - 1));
+    m_rows.append(std::move(batch));
     endInsertRows();
     std::vector<std::size_t> landed;
     if (from < first) {
         landed = mergeNewRows(from, first);
     } else {
-        landed.resize(batch.size());
+        landed.resize(count);
         std::iota(landed.begin(), landed.end(), first);
     }
     settleLanded(landed);
     showSums();
+}
+
+bool PreviewModel::rowLess(const Row &a, const Row &b)
+{
+    return pathLess(a.entry.path, b.entry.path);
+}
+
+void PreviewModel::mergeRuns(std::vector<Row> &rows)
+{
+    // Neighbouring runs are merged, the first's rows before the second's
+    // equal ones, until one is left: as std::stable_sort would order them.
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        if (rowLess(rows[i], rows[i - 1]))
+            starts.push_back(i);
+    }
+    starts.push_back(rows.size());
+    std::vector<Row> merged(starts.size() > 2 ? rows.size() : 0);
+    while (starts.size() > 2) {
+        std::vector<std::size_t> mergedStarts{0};
+        const auto at = [](std::vector<Row> &in, std::size_t i) {
+            return std::make_move_iterator(in.begin() + qsizetype(i));
+        };
+        std::size_t run = 0;
+        for (; run + 2 < starts.size(); run += 2) {
+            std::merge(at(rows, starts[run]), at(rows, starts[run + 1]), at(rows, starts[run + 1]),
+                       at(rows, starts[run + 2]), merged.begin() + qsizetype(starts[run]), rowLess);
+            mergedStarts.push_back(starts[run + 2]);
+        }
+        if (run + 1 < starts.size()) {
+            // An odd run out waits for the next round.
+            std::move(rows.begin() + qsizetype(starts[run]), rows.end(),
+                      merged.begin() + qsizetype(starts[run]));
+            mergedStarts.push_back(starts.back());
+        }
+        rows.swap(merged);
+        starts = std::move(mergedStarts);
+    }
 }
 
 void PreviewModel::settleLanded(const std::vector<std::size_t> &landed)
@@ -158,55 +208,39 @@ void PreviewModel::settleLanded(const std::vector<std::size_t> &landed)
 
 std::vector<std::size_t> PreviewModel::mergeNewRows(std::size_t from, std::size_t first)
 {
-    // The old rows and the new ones are each in order. The new ones wait
-    // aside while the old ones move up, from the back, over the room they
-    // left: no row moves twice and nothing as long as the list is made.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const auto oldBegin = m_rows.cbegin() + qsizetype(from);
-    const auto oldEnd = m_rows.cbegin() + qsizetype(first);
-    std::vector<Row> added(std::make_move_iterator(m_rows.begin() + qsizetype(first)),
-                           std::make_move_iterator(m_rows.end()));
     // Where the rows the view holds on to go: an old row moves down by the
     // new rows before it, a new row lands behind the old rows up to it.
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     for (const QModelIndex &index : before) {
         const std::size_t row = std::size_t(index.row());
+        const QByteArray &path = m_rows[row].entry.path;
         std::size_t to = row;
-        if (row >= first) {
-            const QByteArray &path = added[row - first].entry.path;
-            to = from + (row - first) +
-                 std::size_t(std::upper_bound(oldBegin, oldEnd, path,
-                                              [](const QByteArray &p, const Row &r) {
-                                                  return pathLess(p, r.entry.path);
-                                              }) -
-                             oldBegin);
-        } else if (row >= from) {
-            const QByteArray &path = m_rows[row].entry.path;
-            to = row + std::size_t(std::lower_bound(added.cbegin(), added.cend(), path,
-                                                    [](const Row &r, const QByteArray &p) {
-                                                        return pathLess(r.entry.path, p);
-                                                    }) -
-                                   added.cbegin());
-        }
+        if (row >= first)
+            to = from + (row - first) + (rowAfter(path, from, first) - from);
+        else if (row >= from)
+            to = row + (rowAtOrAfter(path, first, m_rows.size()) - first);
         after.append(this->index(int(to), index.column()));
     }
-    std::vector<std::size_t> landed(added.size());
-    std::size_t to = m_rows.size();
-    std::size_t old = first;
-    std::size_t fresh = added.size();
-    while (fresh > 0) {
-        // An old row equal to a new one stays before it.
-        if (old > from && pathLess(added[fresh - 1].entry.path, m_rows[old - 1].entry.path)) {
-            m_rows[--to] = std::move(m_rows[--old]);
-        } else {
-            m_rows[--to] = std::move(added[--fresh]);
-            landed[fresh] = to;
-        }
-    }
+    // An old row equal to a new one stays before it.
+    std::vector<std::size_t> landed = m_rows.mergeTail(first, rowLess);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     return landed;
+}
+
+std::size_t PreviewModel::rowAfter(const QByteArray &path, std::size_t begin, std::size_t end) const
+{
+    return firstRowNot(begin, end,
+                       [&](std::size_t row) { return !pathLess(path, m_rows[row].entry.path); });
+}
+
+std::size_t PreviewModel::rowAtOrAfter(const QByteArray &path, std::size_t begin,
+                                       std::size_t end) const
+{
+    return firstRowNot(begin, end,
+                       [&](std::size_t row) { return pathLess(m_rows[row].entry.path, path); });
 }
 
 void PreviewModel::clear()
@@ -270,16 +304,11 @@ std::vector<std::size_t> PreviewModel::foldersAbove(std::size_t first) const
     if (first == 0 || first >= m_rows.size())
         return above;
     const QByteArray &path = m_rows[first].entry.path;
-    const auto begin = m_rows.cbegin();
-    const auto end = begin + qsizetype(first);
     for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
         const QByteArray folder = path.left(slash);
-        const auto at =
-            std::lower_bound(begin, end, folder, [](const Row &row, const QByteArray &p) {
-                return pathLess(row.entry.path, p);
-            });
-        if (at != end && at->entry.path == folder)
-            above.push_back(std::size_t(at - begin));
+        if (const std::size_t at = rowAtOrAfter(folder, 0, first);
+            at != first && m_rows[at].entry.path == folder)
+            above.push_back(at);
     }
     return above;
 }
@@ -570,12 +599,10 @@ bool PreviewModel::isBeingSaved(const Row &row) const
 
 std::optional<std::size_t> PreviewModel::rowOf(const QByteArray &path) const
 {
-    const auto at = std::lower_bound(
-        m_rows.cbegin(), m_rows.cend(), path,
-        [](const Row &row, const QByteArray &p) { return pathLess(row.entry.path, p); });
-    if (at == m_rows.cend() || at->entry.path != path)
+    const std::size_t at = rowAtOrAfter(path, 0, m_rows.size());
+    if (at == m_rows.size() || m_rows[at].entry.path != path)
         return std::nullopt;
-    return std::size_t(at - m_rows.cbegin());
+    return at;
 }
 
 std::size_t PreviewModel::endOfSubtree(std::size_t row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preview/chunkedlist.h"
 #include "preview/previewparser.h"
 
 #include "core/failure.h"
@@ -7,7 +8,6 @@
 #include <QAbstractTableModel>
 #include <QHash>
 
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -122,6 +122,10 @@ private:
         void count(const Row &row, int sign);
     };
 
+    static bool rowLess(const Row &a, const Row &b);
+    // Puts rows that are runs in path order, one after another, in path
+    // order; of equal paths, the one that came first stays first.
+    static void mergeRuns(std::vector<Row> &rows);
     // Works out every row's fate and the totals from the rows' own keeps.
     void settleFates();
     // The same for the rows from first on (to end), after rows were merged
@@ -137,10 +141,13 @@ private:
     // The rows before first whose paths are folders above row first's, the
     // outermost first.
     std::vector<std::size_t> foldersAbove(std::size_t first) const;
-    // Merges the rows from first on, new and in order, into those from
-    // from on; the rows before from stay where they are.
-    // Returns where the new rows went, in order.
+    // Merges the rows from first on, new and in order, into those before
+    // it; no new row goes before from. Returns where they went, in order.
     std::vector<std::size_t> mergeNewRows(std::size_t from, std::size_t first);
+    // The first of the rows from begin to end whose path comes after path;
+    // the first whose path does not come before it.
+    std::size_t rowAfter(const QByteArray &path, std::size_t begin, std::size_t end) const;
+    std::size_t rowAtOrAfter(const QByteArray &path, std::size_t begin, std::size_t end) const;
     // Sets the fates the new rows at these places may change, with the sums.
     void settleLanded(const std::vector<std::size_t> &landed);
     // Sets the rows' fates anew and tells the view and the totals.
@@ -171,11 +178,12 @@ private:
     // The paths whose changes are not on the disk yet, each with the number
     // of its changes under way.
     QHash<QByteArray, int> m_unsaved;
-    // Both grow by pieces: a long listing never copies the rows or the
+    // Both grow by chunks: a long listing never copies the rows or the
     // entries waiting into a larger block at once, which would hold the
-    // window for as long as the list is long.
-    std::deque<Row> m_rows;
-    std::deque<PreviewEntry> m_pending;
+    // window for as long as the list is long. The chunks the entries
+    // waiting leave go on to hold rows.
+    ChunkedList<Row> m_rows;
+    ChunkedList<Row> m_pending;
     Sums m_sums;
     Totals m_totals;
 };

@@ -7,6 +7,7 @@
 #include "platform/launcher.h"
 #include "platform/scriptprocess.h"
 #include "platform/scriptrun.h"
+#include "preview/entrytable.h"
 #include "preview/previewmodel.h"
 #include "preview/sitelist.h"
 
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <climits>
@@ -100,21 +100,18 @@ void PreviewWindow::createControls()
     stateRow->addWidget(m_busy);
     layout->addLayout(stateRow);
 
-    m_list = new QTreeView(this);
+    m_list = new EntryTable(PreviewModel::PathColumn, this);
     m_list->setObjectName(QStringLiteral("lstEntries"));
     m_list->setModel(m_model);
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->header()->setStretchLastSection(false);
-    m_list->header()->setSectionResizeMode(PreviewModel::PathColumn, QHeaderView::Stretch);
+    QHeaderView *columns = m_list->horizontalHeader();
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(PreviewModel::PathColumn, QHeaderView::Stretch);
     // Sized once for a wide size text: fitting the column to its contents
     // would measure rows again at every batch.
-    m_list->header()->setSectionResizeMode(PreviewModel::SizeColumn, QHeaderView::Fixed);
-    m_list->header()->resizeSection(
+    columns->setSectionResizeMode(PreviewModel::SizeColumn, QHeaderView::Fixed);
+    columns->resizeSection(
         PreviewModel::SizeColumn,
         m_list->fontMetrics().horizontalAdvance(QLocale().formattedDataSize(999'900'000'000)) +
             4 * m_list->fontMetrics().averageCharWidth());
@@ -247,12 +244,11 @@ void PreviewWindow::showNewRows()
         return;
     QElapsedTimer clock;
     clock.start();
-    // The list lays out all its rows again after each batch: batches that
-    // grow with the list keep that work in step with the list's length.
+    // A batch costs what it holds and the chunks of rows it lands in, not
+    // the list's length: batches grow with the list only so that a long
+    // listing takes few of them, each with a frame's wait after it.
     m_model->publish(
         std::clamp(std::size_t(m_model->rowCount()) / kBatchGrowth, kBatchLimit, kBatchMost));
-    if (m_list->isVisible())
-        m_list->doItemsLayout();
     m_batchCostNs = clock.nsecsElapsed();
     // A script that prints faster than the list can take its rows is shown
     // in several batches, with the window free between them; one that has

@@ -16,11 +16,11 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeView;
 
 namespace purgely {
 
 struct AppContext;
+class EntryTable;
 class PreviewModel;
 class ScriptProcess;
 class SiteList;
@@ -92,7 +92,7 @@ private:
 
     QLabel *m_stateLabel = nullptr;
     QProgressBar *m_busy = nullptr;
-    QTreeView *m_list = nullptr;
+    EntryTable *m_list = nullptr;
     QLabel *m_totalLabel = nullptr;
     QLabel *m_keepNote = nullptr;
     SiteList *m_sites = nullptr; // the cookies item's sites

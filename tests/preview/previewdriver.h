@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preview/entrytable.h"
 #include "preview/previewmodel.h"
 #include "preview/previewwindow.h"
 
@@ -7,16 +8,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QTreeView>
 
 namespace purgely::test {
 
 // Finds the preview window's controls by their names and writes stand-ins
 // for an item's script into the current folder.
 
-inline QTreeView *entryList(const PreviewWindow *window)
+inline EntryTable *entryList(const PreviewWindow *window)
 {
-    return window->findChild<QTreeView *>(QStringLiteral("lstEntries"));
+    return window->findChild<EntryTable *>(QStringLiteral("lstEntries"));
 }
 
 inline PreviewModel *entryModel(const PreviewWindow *window)

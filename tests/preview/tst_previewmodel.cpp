@@ -36,6 +36,14 @@ QList<QByteArray> pathsOf(const PreviewModel &model)
     return paths;
 }
 
+QStringList sizesOf(const PreviewModel &model)
+{
+    QStringList sizes;
+    for (int row = 0; row < model.rowCount(); ++row)
+        sizes.append(model.index(row, PreviewModel::SizeColumn).data().toString());
+    return sizes;
+}
+
 // Each row's tick: x ticked, - unticked, ~ half ticked; a row that cannot be
 // ticked on its own is shown in brackets.
 QString ticks(const PreviewModel &model)
@@ -66,6 +74,7 @@ private slots:
     void pathOrderPutsAFolderBeforeWhatIsBelowIt_data();
     void pathOrderPutsAFolderBeforeWhatIsBelowIt();
     void batchesMergeAndTheCurrentRowFollows();
+    void theCurrentRowFollowsInALongList();
     void batchesSettleAsOneListing_data();
     void batchesSettleAsOneListing();
     void keepingFoldersAndWhatIsBelowThem();
@@ -235,6 +244,40 @@ void TestPreviewModel::batchesMergeAndTheCurrentRowFollows()
     QCOMPARE(model.totals().removedBytes, 15);
 }
 
+void TestPreviewModel::theCurrentRowFollowsInALongList()
+{
+    // Rows enough for several chunks, and a batch that lands between every
+    // two of them; a kept path in the batch holds its folder, listed first.
+    QTemporaryDir folder;
+    KeepList keepList(folder.filePath(QStringLiteral("keep")));
+    PreviewModel model(keepList);
+    QByteArray even = record("remove", 0, "/d");
+    QByteArray odd;
+    for (int i = 0; i < 20'000; ++i)
+        (i % 2 == 0 ? even : odd) +=
+            record(i == 15'001 ? "keep" : "remove", 1, "/d/" + QByteArray::number(100'000 + i));
+    model.add(parse(even));
+    model.publish();
+    const QPersistentModelIndex current = model.index(7001, 1);
+    QCOMPARE(model.pathAt(current.row()), QByteArray("/d/114000"));
+
+    model.add(parse(odd));
+    model.publish();
+    QCOMPARE(model.rowCount(), 20'001);
+    QCOMPARE(current.row(), 14'001);
+    QCOMPARE(current.column(), 1);
+    for (int row = 1; row < model.rowCount(); ++row)
+        QVERIFY2(pathLess(model.pathAt(row - 1), model.pathAt(row)),
+                 qPrintable(QString::number(row)));
+    QCOMPARE(model.pathAt(15'002), QByteArray("/d/115001"));
+    QVERIFY(!model.willRemove(15'002));
+    QCOMPARE(model.index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+             Qt::PartiallyChecked);
+    QCOMPARE(model.totals().removed, 19'999);
+    QCOMPARE(model.totals().removedBytes, 19'999);
+    QCOMPARE(model.totals().kept, 1);
+}
+
 void TestPreviewModel::batchesSettleAsOneListing_data()
 {
     QTest::addColumn<QByteArray>("listing");
@@ -265,6 +308,10 @@ void TestPreviewModel::batchesSettleAsOneListing_data()
         apart += record(i == 1777 ? "keep" : "remove", i, "/x/f" + QByteArray::number(i));
     apart += record("remove", 1, "/y/z") + record("keep", 2, "/y/k") + record("remove", 4, "/y");
     QTest::newRow("many rows apart") << apart;
+    // Of two records of one path, the first listed stays first.
+    QTest::newRow("a path listed twice")
+        << record("remove", 1, "/c/e") + record("remove", 2, "/c/d") + record("remove", 4, "/c/e") +
+               record("remove", 8, "/c/a") + record("remove", 16, "/c/d");
 }
 
 // Only the rows from a batch's first new place on are merged and settled:
@@ -281,9 +328,15 @@ void TestPreviewModel::batchesSettleAsOneListing()
     whole.publish();
     const std::vector<PreviewEntry> entries = parse(listing);
     // Batches of one, two and three entries, and every other entry, then
-    // the rest between them.
-    for (std::size_t batch = 1; batch <= 4; ++batch) {
+    // the rest between them; and each entry added alone, all published in
+    // one batch.
+    for (std::size_t batch = 1; batch <= 5; ++batch) {
         PreviewModel model(keepList);
+        if (batch == 5) {
+            for (const PreviewEntry &entry : entries)
+                model.add({entry});
+            model.publish();
+        }
         if (batch == 4) {
             for (std::size_t half = 0; half < 2; ++half) {
                 std::vector<PreviewEntry> every;
@@ -299,6 +352,10 @@ void TestPreviewModel::batchesSettleAsOneListing()
             model.publish();
         }
         QCOMPARE(pathsOf(model), pathsOf(whole));
+        // Of a path listed twice the first stays first, when the batches
+        // come in the order listed.
+        if (batch != 4)
+            QCOMPARE(sizesOf(model), sizesOf(whole));
         QCOMPARE(ticks(model), ticks(whole));
         QCOMPARE(model.totals().removed, whole.totals().removed);
         QCOMPARE(model.totals().removedBytes, whole.totals().removedBytes);

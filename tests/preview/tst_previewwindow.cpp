@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include <csignal>
@@ -69,6 +70,8 @@ private slots:
     void neverRunsAScriptWithoutThePreview_data();
     void neverRunsAScriptWithoutThePreview();
     void untickKeepsAndTickReleases();
+    void theListMovesAndTicksByRows();
+    void rowsFitTheirTextInTheWindowsFont();
     void sitesAreListedAndUntickingKeepsOne();
     void pathWithALineBreakCannotBeKept();
     void enterAndEscapeClose_data();
@@ -282,7 +285,7 @@ void TestPreviewWindow::untickKeepsAndTickReleases()
     writeStandIn(item().batch(), fixedListing());
     PreviewWindow *window = open();
     waitForEnd(window);
-    QTreeView *list = entryList(window);
+    EntryTable *list = entryList(window);
     PreviewModel *model = entryModel(window);
 
     // Space on the current entry unticks it: its path goes on the list.
@@ -313,6 +316,72 @@ void TestPreviewWindow::untickKeepsAndTickReleases()
         labelText(window, "lblTotal")
             .startsWith(
                 QStringLiteral("To remove: 7 entries, %1").arg(QLocale().formattedDataSize(2199))));
+}
+
+void TestPreviewWindow::theListMovesAndTicksByRows()
+{
+    writeStandIn(item().batch(), fixedListing());
+    PreviewWindow *window = open();
+    waitForEnd(window);
+    EntryTable *list = entryList(window);
+    PreviewModel *model = entryModel(window);
+    const auto tickOf = [model](int row) { return model->index(row, PreviewModel::PathColumn); };
+
+    // Home and End go to the ends of the list, the arrows from row to row,
+    // and the tick stays current: sideways is no move.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentIndex(), tickOf(6));
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->currentIndex(), tickOf(0));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(list->currentIndex(), tickOf(1));
+    QVERIFY(list->selectionModel()->isRowSelected(1, {}));
+
+    // A click on a row's size makes its tick current, for Space to untick.
+    const QModelIndex size = model->index(3, PreviewModel::SizeColumn);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(size).center());
+    QCOMPARE(list->currentIndex(), tickOf(3));
+    QVERIFY(list->selectionModel()->isRowSelected(3, {}));
+    QTest::keyClick(list, Qt::Key_Space);
+    QTRY_VERIFY(!model->willRemove(3));
+
+    // A click on the tick box ticks the row again.
+    QStyleOptionViewItem box;
+    box.initFrom(list);
+    box.rect = list->visualRect(tickOf(3));
+    box.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    box.text = tickOf(3).data().toString();
+    const QRect boxRect =
+        list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, boxRect.center());
+    QTRY_VERIFY(model->willRemove(3));
+    QTRY_COMPARE(keptBytes(), QByteArray());
+
+    // Tab leaves the list for the next control, as from any other.
+    QTest::keyClick(list, Qt::Key_Tab);
+    QVERIFY(window->focusWidget() != list);
+    QCOMPARE(list->currentIndex(), tickOf(3));
+}
+
+void TestPreviewWindow::rowsFitTheirTextInTheWindowsFont()
+{
+    writeStandIn(item().batch(), fixedListing());
+    PreviewWindow *window = open();
+    waitForEnd(window);
+    EntryTable *list = entryList(window);
+    // The table keeps its own size hint protected; a view's is public.
+    const QAbstractItemView *view = list;
+    // Every row is as high as its tick and text need, in the font the
+    // window has now and in one it is given later.
+    QCOMPARE(list->rowHeight(0), view->sizeHintForRow(0));
+    const int before = list->rowHeight(0);
+    QFont larger = window->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    window->setFont(larger);
+    QVERIFY(list->rowHeight(6) > before);
+    QCOMPARE(list->rowHeight(6), view->sizeHintForRow(6));
 }
 
 void TestPreviewWindow::sitesAreListedAndUntickingKeepsOne()
@@ -411,7 +480,7 @@ void TestPreviewWindow::enterAndEscapeClose()
     writeStandIn(item().batch(), fixedListing());
     PreviewWindow *window = open();
     waitForEnd(window);
-    QTreeView *list = entryList(window);
+    EntryTable *list = entryList(window);
     list->setFocus();
     list->setCurrentIndex(entryModel(window)->index(0, 0));
     QTest::keyClick(list, Qt::Key(key));

@@ -24,11 +24,13 @@
 #include "framework/windowroles.h"
 #include "platform/launcher.h"
 #include "platform/programexit.h"
+#include "platform/scheduler.h"
 #include "platform/sound.h"
 #include "platform/systeminfo.h"
 #include "preview/previewmodel.h"
 #include "preview/previewwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,7 +38,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <QTreeView>
 
 #include <cstdio>
 #include <ctime>
@@ -79,7 +80,10 @@ void writeStandIn(int entries)
 class FirstRows : public QObject
 {
 public:
-    FirstRows(QTreeView *list) : m_list(list) { list->viewport()->installEventFilter(this); }
+    FirstRows(QAbstractItemView *list) : m_list(list)
+    {
+        list->viewport()->installEventFilter(this);
+    }
     qint64 drawnAt = 0;
 
 protected:
@@ -91,7 +95,7 @@ protected:
     }
 
 private:
-    QTreeView *m_list;
+    QAbstractItemView *m_list;
 };
 
 void writeKeepList(qint64 megabytes)
@@ -126,12 +130,14 @@ int main(int argc, char *argv[])
     ProcessLauncher launcher;
     SystemSoundPlayer sound;
     OsSystemInfo system;
+    // Never asked to set a schedule here: the preview does not use it.
+    SystemdScheduler scheduler{SystemdScheduler::defaultProgram()};
     WindowRegistry windows;
-    AppContext context{windows, settings, messages, exit, launcher, sound, system};
+    AppContext context{windows, settings, messages, exit, launcher, sound, system, scheduler};
     registerWindows(context);
 
     auto *window = windows.get<PreviewWindow>();
-    auto *list = window->findChild<QTreeView *>(QStringLiteral("lstEntries"));
+    auto *list = window->findChild<QAbstractItemView *>(QStringLiteral("lstEntries"));
     FirstRows firstRows(list);
 
     // The window answers as long as this timer keeps its beat.
