@@ -22,8 +22,11 @@ QString programLanguage(const QLocale &locale, const QString &folder)
         QTranslator probe;
         if (probe.load(QStringLiteral("purgely_") + language, folder))
             return probe.language();
-        if (base == QLatin1String("en") || base == QLatin1String("C"))
+        if (base == QLatin1String("en"))
             return {};
+        // No language at all (LANG=C): English, with its plural forms.
+        if (base == QLatin1String("C"))
+            return probe.load(QStringLiteral("purgely_en"), folder) ? probe.language() : QString();
     }
     return {};
 }

@@ -27,6 +27,8 @@ private slots:
     void textsFit_data();
     void textsFit();
     void cleanDateKeepsEnglishInTheSettings();
+    void englishPluralsWithoutALanguage_data();
+    void englishPluralsWithoutALanguage();
 
 private:
     void useLanguage(const QString &language);
@@ -114,6 +116,31 @@ void TranslatedWindowsTest::cleanDateKeepsEnglishInTheSettings()
              QStringLiteral("Sunday, July 06, 1997 9:00 am"));
     QCOMPARE(label->text(), QStringLiteral("Sonntag, 6. Juli 1997, 09:00"));
     app.windows.unload(QString::fromLatin1(WindowName::Main));
+    useLanguage(QStringLiteral("en"));
+}
+
+void TranslatedWindowsTest::englishPluralsWithoutALanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("English") << QLocale(QStringLiteral("en_GB"));
+    // LANG=C or none at all, as in a bare session or a service.
+    QTest::newRow("C") << QLocale::c();
+}
+
+// The English file holds only the plural forms: without it one entry would
+// be "1 entries".
+void TranslatedWindowsTest::englishPluralsWithoutALanguage()
+{
+    QFETCH(QLocale, locale);
+    for (QTranslator *installed : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    const QString folder =
+        qEnvironmentVariable("PURGELY_RUN_DIR") + QStringLiteral("/translations");
+    QCOMPARE(installTranslations(*qApp, folder, locale), QStringLiteral("en"));
+    QCOMPARE(QCoreApplication::translate("purgely::PreviewWindow", "%Ln entries", nullptr, 1),
+             QStringLiteral("1 entry"));
     useLanguage(QStringLiteral("en"));
 }
 
