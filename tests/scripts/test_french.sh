@@ -61,6 +61,28 @@ grep -q "option inconnue '--frobnicate'" "$tmp/err" || fail "the refusal is not 
 run fr_FR.UTF-8 --help >"$tmp/help" || fail "--help failed"
 grep -q '^Utilisation : sh 8.bat' "$tmp/help" || fail "--help is not in French: $(head -3 "$tmp/help")"
 
+# The language is the one GNU gettext picks from the user's settings, also
+# where the script starts no gettext because no catalogue could serve them:
+# LANGUAGE first (any of its names), unless the locale is C; then LC_ALL,
+# LC_MESSAGES and LANG.
+while read -r language settings; do
+  # shellcheck disable=SC2086 # the settings, split on purpose
+  said=$(env -i PATH=/usr/bin:/bin HOME="$tmp/home" $settings "${as_user[@]}" \
+    sh "$tmp/scripts/8.bat" --preview 2>"$tmp/err") || fail "8.bat failed under $settings"
+  case $language/$said in
+    french/*"Fichiers superflus du dossier personnel: Aperçu"* | english/*"Home folder clutter: Preview"*) ;;
+    *) fail "under $settings the summary is not in $language: $said" ;;
+  esac
+done <<'EOF'
+french LANG=C.UTF-8 LANGUAGE=fr
+french LANG=C.UTF-8 LANGUAGE=it:fr
+english LANG=fr_FR.UTF-8 LANGUAGE=it
+english LANG=C LANGUAGE=fr
+french LANG=C.UTF-8 LC_MESSAGES=fr_FR.UTF-8
+french LANG=C.UTF-8 LC_ALL=fr_FR.UTF-8
+english LANG=fr_FR.UTF-8 LC_ALL=C.UTF-8
+EOF
+
 # Where GNU gettext is not installed, a French user reads English, and
 # nothing else changes.
 mkdir "$tmp/no-gettext"

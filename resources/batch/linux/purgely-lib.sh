@@ -73,11 +73,36 @@ export PURGE_USER_LC_ALL
 
 # Called once the search path is safe: gettext.sh is found through it.
 purge_i18n() {
+  purge_catalogue_for_user || return 0
   if command -v gettext.sh >/dev/null 2>&1 && command -v gettext >/dev/null 2>&1 &&
     command -v envsubst >/dev/null 2>&1; then
     # shellcheck disable=SC1091 # from the search path
     . gettext.sh && PURGE_GETTEXT=yes
   fi
+}
+
+# False when no catalogue in locale/ can serve the user's language, as GNU
+# gettext picks it (LANGUAGE, unless the locale is C; else LC_ALL,
+# LC_MESSAGES, LANG): then every message is its English text, and no program
+# need be started to look one up. Any name it might try (ll_CC.codeset@mod,
+# ll_CC, ll) with a catalogue counts, so that gettext decides whenever it
+# could find one.
+purge_catalogue_for_user() {
+  purge_cu_locale=${PURGE_USER_LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+  case $purge_cu_locale in
+    '' | C | POSIX) return 1 ;;
+  esac
+  purge_cu_rest=${LANGUAGE:-$purge_cu_locale}:
+  while [ -n "$purge_cu_rest" ]; do
+    purge_cu_name=${purge_cu_rest%%:*}
+    purge_cu_rest=${purge_cu_rest#*:}
+    for purge_cu_try in "$purge_cu_name" "${purge_cu_name%%@*}" "${purge_cu_name%%.*}" \
+      "${purge_cu_name%%_*}"; do
+      [ -n "$purge_cu_try" ] || continue
+      [ ! -f "$TEXTDOMAINDIR/$purge_cu_try/LC_MESSAGES/$TEXTDOMAIN.mo" ] || return 0
+    done
+  done
+  return 1
 }
 
 purge_user_locale() {
@@ -93,10 +118,16 @@ purge_user_locale() {
 # replaced by their values; the values themselves are never expanded again.
 purge_t() {
   if [ "$PURGE_GETTEXT" = yes ]; then
-    (
-      purge_user_locale
-      eval_gettext "$1"
-    )
+    case $1 in
+      *'$'*)
+        (
+          purge_user_locale
+          eval_gettext "$1"
+        )
+        ;;
+      # Nothing to put in: gettext alone, not the two envsubst runs besides.
+      *) purge_g "$1" ;;
+    esac
   else
     # The English text is one of the scripts' own constants.
     eval "printf '%s' \"$1\""

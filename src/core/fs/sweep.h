@@ -208,7 +208,8 @@ void appendListing(std::string &out, const Listed &entry, bool machine);
 // The steps where a test may stop a walk; the delivered helper sets no pause.
 enum class Step
 {
-    Statted,    // an entry's status was read, before it is opened or removed
+    Listed,     // an entry's name and inode were read from its folder, before its status is
+    Statted,    // a subfolder's status was read, before it is opened
     FolderOpen, // a subfolder was opened, before it is read
 };
 
@@ -266,11 +267,21 @@ private:
         Gone,    // went by itself meanwhile
     };
 
+    // An entry as its folder's listing gives it: where its name lies in the
+    // listing's text, and its inode.
+    struct Named
+    {
+        size_t at = 0;
+        size_t length = 0;
+        unsigned long long inode = 0;
+    };
+
     bool visit(int folder, std::string &physical, std::string &given, int depth);
-    Outcome visitEntry(int folder, const char *name, std::string &physical, std::string &given,
-                       int depth);
+    Outcome visitEntry(int folder, const char *name, unsigned long long listed,
+                       std::string &physical, std::string &given, int depth);
     bool selectedFile(const Status &status, const char *name) const;
     bool selectedFolder(const Status &status, const char *name) const;
+    void readOpenFiles();
     bool held(const Status &status);
     void list(std::string_view path, bool folder, bool kept, const Status &status);
     void countFreed(const Status &status);

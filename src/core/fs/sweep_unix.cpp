@@ -24,9 +24,12 @@
 //    below it stay.
 // 4. Only the user's own entries go, each with unlinkat() relative to the
 //    open folder that holds it, a file only while its name still stands for
-//    the file that was read, a folder only once nothing below it stays. A
-//    path on the keep list stays with everything below it; a list that exists
-//    and cannot be read refuses the run.
+//    the file that was read: in a walk, the inode the folder's listing gave
+//    it, whose status, read as the last step before the removal, is what
+//    selected it; a folder only once nothing below it stays, and while its
+//    name still stands for the folder emptied. A path on the keep list stays
+//    with everything below it; a list that exists and cannot be read refuses
+//    the run.
 // 5. Permissions change only on what was opened (fchmod, or chmod of the
 //    descriptor's own /proc entry), never through a path.
 // 6. The same walk lists and removes: a preview and a run select the same

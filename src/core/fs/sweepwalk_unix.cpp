@@ -11,6 +11,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+// A file is selected only while its status read names the inode its folder's
+// listing gave: a listing whose inodes were cut short would select nothing.
+static_assert(sizeof(dirent::d_ino) >= sizeof(unsigned long long));
 
 namespace purgely::sweep {
 
@@ -46,9 +51,10 @@ bool Walk::run(const OpenFolder &folder, const std::string &given)
 
 bool Walk::visit(int folder, std::string &physical, std::string &given, int depth)
 {
-    // The names first, each ended by a NUL, in one piece: the folder is read
-    // whole before anything in it is removed.
+    // The names first, each with the inode the folder gives it, in one
+    // piece: the folder is read whole before anything in it is removed.
     std::string names;
+    std::vector<Named> entries;
     {
         const int copy = ::dup(folder);
         DIR *listing = copy >= 0 ? ::fdopendir(copy) : nullptr;
@@ -59,23 +65,26 @@ bool Walk::visit(int folder, std::string &physical, std::string &given, int dept
         }
         ::rewinddir(listing);
         while (const dirent *entry = ::readdir(listing)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                names.append(entry->d_name).push_back('\0');
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            const size_t length = std::strlen(name);
+            entries.push_back(
+                {names.size(), length, static_cast<unsigned long long>(entry->d_ino)});
+            names.append(name, length + 1);
         }
         ::closedir(listing);
     }
     bool empty = true;
-    for (size_t at = 0; at < names.size();) {
-        const char *name = names.c_str() + at;
-        const size_t length = std::strlen(name);
-        at += length + 1;
+    for (const Named &entry : entries) {
+        const char *name = names.c_str() + entry.at;
         const auto physicalLength = physical.size();
         const auto givenLength = given.size();
-        physical.append("/", 1).append(name, length);
-        given.append("/", 1).append(name, length);
-        const Outcome outcome = visitEntry(folder, name, physical, given, depth);
+        physical.append("/", 1).append(name, entry.length);
+        given.append("/", 1).append(name, entry.length);
+        const Outcome outcome = visitEntry(folder, name, entry.inode, physical, given, depth);
         if (depth == 0 && recordTop && outcome == Outcome::Removed)
-            m_goneTop.emplace(name, length);
+            m_goneTop.emplace(name, entry.length);
         empty = empty && outcome != Outcome::Stays;
         physical.resize(physicalLength);
         given.resize(givenLength);
@@ -83,22 +92,31 @@ bool Walk::visit(int folder, std::string &physical, std::string &given, int dept
     return empty;
 }
 
-Walk::Outcome Walk::visitEntry(int folder, const char *name, std::string &physical,
-                               std::string &given, int depth)
+Walk::Outcome Walk::visitEntry(int folder, const char *name, unsigned long long listed,
+                               std::string &physical, std::string &given, int depth)
 {
+    // What the name alone decides comes before the status is read, so that
+    // the read that selects a file is the last step before its removal.
+    if ((!m_excluded.empty() && m_excluded.count(physical)) ||
+        (depth == 0 && staysTop && staysTop(name)) ||
+        matchesAny(m_selection.skipNames, name, false))
+        return Outcome::Stays;
+    const bool kept = m_keep.keeps(physical) || m_keep.keeps(given);
+    if (m_selection.skipOpen)
+        readOpenFiles();
+    if (pause)
+        pause(Step::Listed, physical);
     Status status;
     if (!readStatus(folder, name, &status))
         return errno == ENOENT ? Outcome::Gone : Outcome::Stays;
-    if (pause)
-        pause(Step::Statted, physical);
-    if ((!m_excluded.empty() && m_excluded.count(physical)) ||
-        (depth == 0 && staysTop && staysTop(name)) ||
-        matchesAny(m_selection.skipNames, name, false) || !sameMount(status, m_root))
+    if (!sameMount(status, m_root))
         return Outcome::Stays;
     const bool own = status.owner == m_uid;
-    const bool kept = m_keep.keeps(physical) || m_keep.keeps(given);
     if (!S_ISDIR(status.mode)) {
-        if (!own || !selectedFile(status, name) || held(status))
+        // A file only while its name stands for the file the folder's
+        // listing gave: one that took the name since is no entry the walk
+        // read, and its status, read just now, was not what selected it.
+        if (status.id.inode != listed || !own || !selectedFile(status, name) || held(status))
             return Outcome::Stays;
         if (kept) {
             list(physical, false, true, status);
@@ -108,7 +126,9 @@ Walk::Outcome Walk::visitEntry(int folder, const char *name, std::string &physic
             list(physical, false, false, status);
             return Outcome::Removed;
         }
-        switch (removeFile(folder, name, &status.id)) {
+        // Nothing between the status read and the removal but the tests of
+        // what was read: no second read is needed to know the name's file.
+        switch (removeFile(folder, name, nullptr)) {
         case Removal::Removed:
             list(physical, false, false, status);
             return Outcome::Removed;
@@ -122,6 +142,8 @@ Walk::Outcome Walk::visitEntry(int folder, const char *name, std::string &physic
         }
         return Outcome::Stays;
     }
+    if (pause)
+        pause(Step::Statted, physical);
     const bool goes = own && selectedFolder(status, name);
     if (kept) {
         if (goes && !held(status))
@@ -232,47 +254,53 @@ bool Walk::selectedFolder(const Status &status, const char *name) const
             m_selection.now - status.changed > m_selection.olderThan);
 }
 
+void Walk::readOpenFiles()
+{
+    if (m_openRead)
+        return;
+    // What the user's processes hold open or work in, read once, before the
+    // first entry's status, so that it never comes between a file's status
+    // read and its removal. Other users' processes cannot be looked into,
+    // and hold none of the user's files that could be told apart. This
+    // walk's own folders are left out: it holds them open itself.
+    m_openRead = true;
+    const std::string walker = std::to_string(::getpid());
+    DIR *processes = ::opendir("/proc");
+    while (processes && (errno = 0, true)) {
+        const dirent *entry = ::readdir(processes);
+        if (!entry)
+            break;
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9' || walker == entry->d_name)
+            continue;
+        const std::string base = std::string("/proc/") + entry->d_name;
+        struct stat self = {};
+        if (::stat(base.c_str(), &self) != 0 || self.st_uid != m_uid)
+            continue;
+        struct stat held = {};
+        if (::stat((base + "/cwd").c_str(), &held) == 0)
+            m_open.insert({static_cast<unsigned long long>(held.st_dev), held.st_ino});
+        DIR *descriptors = ::opendir((base + "/fd").c_str());
+        while (descriptors) {
+            const dirent *fd = ::readdir(descriptors);
+            if (!fd)
+                break;
+            if (fd->d_name[0] == '.')
+                continue;
+            if (::stat((base + "/fd/" + fd->d_name).c_str(), &held) == 0)
+                m_open.insert({static_cast<unsigned long long>(held.st_dev), held.st_ino});
+        }
+        if (descriptors)
+            ::closedir(descriptors);
+    }
+    if (processes)
+        ::closedir(processes);
+}
+
 bool Walk::held(const Status &status)
 {
     if (!m_selection.skipOpen)
         return false;
-    if (!m_openRead) {
-        // What the user's processes hold open or work in, read once, when the
-        // first candidate is met. Other users' processes cannot be looked
-        // into, and hold none of the user's files that could be told apart.
-        // This walk's own folders are left out: it holds them open itself.
-        m_openRead = true;
-        const std::string walker = std::to_string(::getpid());
-        DIR *processes = ::opendir("/proc");
-        while (processes && (errno = 0, true)) {
-            const dirent *entry = ::readdir(processes);
-            if (!entry)
-                break;
-            if (entry->d_name[0] < '0' || entry->d_name[0] > '9' || walker == entry->d_name)
-                continue;
-            const std::string base = std::string("/proc/") + entry->d_name;
-            struct stat self = {};
-            if (::stat(base.c_str(), &self) != 0 || self.st_uid != m_uid)
-                continue;
-            struct stat held = {};
-            if (::stat((base + "/cwd").c_str(), &held) == 0)
-                m_open.insert({static_cast<unsigned long long>(held.st_dev), held.st_ino});
-            DIR *descriptors = ::opendir((base + "/fd").c_str());
-            while (descriptors) {
-                const dirent *fd = ::readdir(descriptors);
-                if (!fd)
-                    break;
-                if (fd->d_name[0] == '.')
-                    continue;
-                if (::stat((base + "/fd/" + fd->d_name).c_str(), &held) == 0)
-                    m_open.insert({static_cast<unsigned long long>(held.st_dev), held.st_ino});
-            }
-            if (descriptors)
-                ::closedir(descriptors);
-        }
-        if (processes)
-            ::closedir(processes);
-    }
+    readOpenFiles();
     return m_open.count(status.id) > 0;
 }
 

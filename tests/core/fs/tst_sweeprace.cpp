@@ -453,6 +453,7 @@ void TestSweepRace::changesDuringTheWalk_data()
     QTest::addColumn<QList<QByteArray>>("gone");
     QTest::addColumn<QByteArray>("privateAt"); // where the private folder is afterwards
 
+    const auto listed = int(Step::Listed);
     const auto statted = int(Step::Statted);
     const auto opened = int(Step::FolderOpen);
     using List = QList<QByteArray>;
@@ -466,8 +467,10 @@ void TestSweepRace::changesDuringTheWalk_data()
     QTest::newRow("a folder swapped for another folder")
         << statted << QByteArray("d") << List{"mv top/clean/d moved", "mv other top/clean/d"}
         << List{"moved/x", "top/clean/d/w"} << List() << QByteArray("private");
+    // The file's status is read just before its removal: the name changes
+    // between the folder's listing and that read.
     QTest::newRow("a file replaced by another")
-        << statted << QByteArray("f") << List{"touch top/clean/new", "mv top/clean/new top/clean/f"}
+        << listed << QByteArray("f") << List{"touch top/clean/new", "mv top/clean/new top/clean/f"}
         << List{"top/clean/f"} << List() << QByteArray("private");
     QTest::newRow("an emptied folder replaced before its removal")
         << opened << QByteArray("d") << List{"mv top/clean/d moved", "mkdir top/clean/d"}
