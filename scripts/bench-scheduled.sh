@@ -72,11 +72,6 @@ EOF
   done
 }
 
-# The window's own world, as scripts/bench-startup.sh makes it.
-work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
 background=""
 stop_cleaning() {
   [ -z "$background" ] && return
@@ -84,15 +79,10 @@ stop_cleaning() {
   wait "$background" 2>/dev/null || true
   background=""
 }
-trap 'stop_cleaning; kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-for _ in $(seq 200); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME/Kestrolan" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[General]\nStartUp%%20Screen%%20Disabled=1\n' >"$XDG_CONFIG_HOME/Kestrolan/Purgely.conf"
-cp -r "$BUILD/run" "$work/run"
-unset QT_QPA_PLATFORM
+bench_atexit() { stop_cleaning; }
+# The window's own world, as scripts/bench-startup.sh makes it.
+. scripts/startbench-world.sh
+startbench_world "$BUILD"
 
 declare -A T
 for i in $(seq "$RUNS"); do

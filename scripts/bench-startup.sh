@@ -11,26 +11,9 @@ cd "$(dirname "$0")/.."
 runs=${1:-11}
 cmake --build build --target purgely mapclock barewindow >/dev/null
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # A display of our own, and settings of our own with the splash off.
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 200); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$XDG_CONFIG_HOME/Kestrolan" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '[General]\nStartUp%%20Screen%%20Disabled=1\n' >"$XDG_CONFIG_HOME/Kestrolan/Purgely.conf"
-cp -r build/run "$work/run"
-unset QT_QPA_PLATFORM
+. scripts/startbench-world.sh
+startbench_world build
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 clock=build/bench/mapclock
