@@ -146,22 +146,33 @@ bool build(const QByteArray &root, const QList<QByteArray> &tree, const QByteArr
 // through descriptors, so that any name at any depth is read as it is.
 using Tree = QMap<QByteArray, QByteArray>;
 
-void describe(int folder, const QByteArray &prefix, Tree *tree)
+// Calls visit(folder, name, path, status) for every entry below a folder,
+// a folder before what is in it; read through descriptors, so that any name
+// at any depth is read as it is.
+template <typename Visit> void walkTree(int folder, const QByteArray &prefix, const Visit &visit)
 {
     for (const QByteArray &name : namesIn(folder)) {
         struct stat status = {};
         if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
-        tree->insert(prefix + name, "mode " + QByteArray::number(status.st_mode, 8) + " owner " +
-                                        QByteArray::number(status.st_uid) + " inode " +
-                                        QByteArray::number(quint64(status.st_ino)));
+        visit(folder, name, prefix + name, status);
         if (!S_ISDIR(status.st_mode))
             continue;
         const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
         const Fd sub(::openat(folder, name.constData(), flags));
         if (sub)
-            describe(sub.get(), prefix + name + '/', tree);
+            walkTree(sub.get(), prefix + name + '/', visit);
     }
+}
+
+void describe(int folder, const QByteArray &prefix, Tree *tree)
+{
+    walkTree(folder, prefix,
+             [tree](int, const QByteArray &, const QByteArray &path, const struct stat &status) {
+                 tree->insert(path, "mode " + QByteArray::number(status.st_mode, 8) + " owner " +
+                                        QByteArray::number(status.st_uid) + " inode " +
+                                        QByteArray::number(quint64(status.st_ino)));
+             });
 }
 
 Tree snapshot(const QByteArray &root)
@@ -304,32 +315,28 @@ using Listing = QMap<QByteArray, QByteArray>;
 
 void list(int folder, const QByteArray &prefix, Listing *listing)
 {
-    for (const QByteArray &name : namesIn(folder)) {
-        struct stat status = {};
-        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        const QByteArray mode = QByteArray::number(status.st_mode & 07777, 8);
-        if (S_ISLNK(status.st_mode)) {
-            char target[PATH_MAX] = {};
-            const ssize_t length = ::readlinkat(folder, name.constData(), target, sizeof target);
-            listing->insert(prefix + name, "-> " + QByteArray(target, qMax<ssize_t>(length, 0)));
-        } else if (S_ISDIR(status.st_mode)) {
-            listing->insert(prefix + name + '/', mode);
-            const Fd sub(::openat(folder, name.constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (sub)
-                list(sub.get(), prefix + name + '/', listing);
-        } else {
-            // A pipe is listed, never waited on.
-            const Fd file(S_ISREG(status.st_mode) ? ::openat(folder, name.constData(),
-                                                             O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
-                                                  : -1);
-            std::string bytes;
-            if (file)
-                readToEnd(file.get(), &bytes);
-            listing->insert(prefix + name, mode + ' ' + QByteArray::fromStdString(bytes));
-        }
-    }
+    walkTree(
+        folder, prefix,
+        [listing](int in, const QByteArray &name, const QByteArray &path,
+                  const struct stat &status) {
+            const QByteArray mode = QByteArray::number(status.st_mode & 07777, 8);
+            if (S_ISLNK(status.st_mode)) {
+                char target[PATH_MAX] = {};
+                const ssize_t length = ::readlinkat(in, name.constData(), target, sizeof target);
+                listing->insert(path, "-> " + QByteArray(target, qMax<ssize_t>(length, 0)));
+            } else if (S_ISDIR(status.st_mode)) {
+                listing->insert(path + '/', mode);
+            } else {
+                // A pipe is listed, never waited on.
+                const Fd file(S_ISREG(status.st_mode) ? ::openat(in, name.constData(),
+                                                                 O_RDONLY | O_NOFOLLOW | O_CLOEXEC)
+                                                      : -1);
+                std::string bytes;
+                if (file)
+                    readToEnd(file.get(), &bytes);
+                listing->insert(path, mode + ' ' + QByteArray::fromStdString(bytes));
+            }
+        });
 }
 
 QList<QByteArray> listing(const QByteArray &root)
