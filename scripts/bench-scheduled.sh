@@ -34,38 +34,16 @@ if [ "${BENCH_IN_NAMESPACE:-}" != yes ]; then
     --files "$FILES" --build "$BUILD"
 fi
 
-SCRIPTS=$PWD/resources/batch/linux
 BENCH_UID=58998
-mount -t tmpfs -o size=2g,mode=0755 purgely-bench /mnt
-mount -t tmpfs -o mode=1777 purgely-bench-tmp /tmp
-mount -t tmpfs -o mode=1777 purgely-bench-vartmp /var/tmp
-W=/mnt
-mkdir -p "$W/scripts"
-cp "$SCRIPTS"/*.bat "$SCRIPTS"/purgely-lib.sh "$BUILD/run/purgely-sweep" "$W/scripts/"
-H=$W/home
-FF=$H/.cache/mozilla/firefox/bench.default/cache2
-CR=$H/.cache/chromium/Default/Cache
+. scripts/bench-home.sh
+bench_home "$BUILD"
 
 # The clean-up, again and again until it is stopped: the caches filled, then
 # emptied by 7.bat as the user, at the priority given ("nice -n 19 ionice -c
 # 3" as the service, or nothing).
 cleaning() {
   while :; do
-    rm -rf "$H"
-    mkdir -p "$H/.mozilla/firefox/bench.default" "$H/.config/chromium/Default" \
-      "$FF/entries" "$CR/Cache_Data"
-    printf '[Profile0]\nName=bench\nIsRelative=1\nPath=bench.default\n' >"$H/.mozilla/firefox/profiles.ini"
-    echo 'user_pref("a", 1);' >"$H/.mozilla/firefox/bench.default/prefs.js"
-    echo '{}' >"$H/.config/chromium/Default/Preferences"
-    "$@" python3 - "$FF/entries" "$CR/Cache_Data" "$FILES" <<'EOF'
-import os, sys
-ff, cr, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
-block = b"x" * 200
-for i in range(n):
-    with open(os.path.join(ff if i % 2 else cr, "%040X" % i), "wb") as f:
-        f.write(block)
-EOF
-    chown -R "$BENCH_UID:$BENCH_UID" "$H"
+    fill_home "$FILES" 0 "$@"
     : >"$W/cleaning"
     "$@" setpriv --reuid="$BENCH_UID" --regid="$BENCH_UID" --clear-groups \
       env -i HOME="$H" PATH=/usr/bin:/bin /bin/sh "$W/scripts/7.bat" >/dev/null 2>&1 || true

@@ -45,44 +45,18 @@ if [ "${BENCH_IN_NAMESPACE:-}" != yes ]; then
     --keep "$KEEP" --processes "$PROCESSES" --build "$BUILD"
 fi
 
-SCRIPTS=$PWD/resources/batch/linux
 BENCH_UID=58999
-mount -t tmpfs -o size=2g,mode=0755 purgely-bench /mnt
-mount -t tmpfs -o mode=1777 purgely-bench-tmp /tmp
-mount -t tmpfs -o mode=1777 purgely-bench-vartmp /var/tmp
-W=/mnt
-mkdir -p "$W/scripts"
-cp "$SCRIPTS"/*.bat "$SCRIPTS"/purgely-lib.sh "$BUILD/run/purgely-sweep" "$W/scripts/"
-H=$W/home
+. scripts/bench-home.sh
+bench_home "$BUILD"
 E=$W/empty-home
-# The folders 2.bat and 1.bat empty, and where the files lie in them.
-FF=$H/.cache/mozilla/firefox/bench.default/cache2
-CR=$H/.cache/chromium/Default/Cache
 
 as_user() {
   setpriv --reuid="$BENCH_UID" --regid="$BENCH_UID" --clear-groups \
     env -i HOME="$1" PATH=/usr/bin:/bin ${CONFIG:+XDG_CONFIG_HOME="$CONFIG"} "${@:2}"
 }
 
-# The fake home: one profile of each browser, FILES cache files between them.
 fill() {
-  rm -rf "$H"
-  mkdir -p "$H/.mozilla/firefox/bench.default" "$H/.config/chromium/Default" "$FF/entries" "$CR/Cache_Data"
-  mkdir -p "$H/.config-keep/Kestrolan"
-  seq -f "$H/elsewhere/kept-%g" "$KEEP" >"$H/.config-keep/Kestrolan/Purgely.keep"
-  printf '[Profile0]\nName=bench\nIsRelative=1\nPath=bench.default\n' >"$H/.mozilla/firefox/profiles.ini"
-  echo 'user_pref("a", 1);' >"$H/.mozilla/firefox/bench.default/prefs.js"
-  echo '{}' >"$H/.config/chromium/Default/Preferences"
-  python3 - "$FF/entries" "$CR/Cache_Data" "$FILES" <<'EOF'
-import os, sys
-ff, cr, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
-block = b"x" * 200
-for i in range(n):
-    folder = ff if i % 2 else cr
-    with open(os.path.join(folder, "%040X" % (i * 2654435761 % 2**160)), "wb") as f:
-        f.write(block)
-EOF
-  chown -R "$BENCH_UID:$BENCH_UID" "$H"
+  fill_home "$FILES" "$KEEP"
 }
 
 # "wall-seconds processor-seconds" taken by a command and the programs it
