@@ -377,6 +377,20 @@ bool makeProfile(const QByteArray &scratch)
     return true;
 }
 
+// The profile laid out in scratch, opened as the helper opens it, and the
+// database's stamp; empty when all went well, else what failed.
+std::string openProfile(const QByteArray &scratch, OpenFolder *folder, std::string *stamp)
+{
+    if (!makeProfile(scratch))
+        return "the profile could not be laid out";
+    std::string why;
+    if (!openFolder(scratch + "/p", folder, &why))
+        return why;
+    if (!databaseStamp(folder->fd.get(), "cookies.sqlite", stamp))
+        return std::string("no stamp: ") + std::strerror(errno);
+    return {};
+}
+
 // The laid listing with changes: "NAME" leaves NAME out, "NAME=WHAT" sets it.
 QList<QByteArray> laidWith(const Paths &changes)
 {
@@ -1076,12 +1090,10 @@ void TestSweep::swapIn()
 void TestSweep::swapInTakesOnlyACopysName()
 {
     Scratch scratch;
-    QVERIFY(makeProfile(scratch.path));
     OpenFolder folder;
-    std::string why;
-    QVERIFY2(openFolder(scratch.path + "/p", &folder, &why), why.c_str());
     std::string stamp;
-    QVERIFY(databaseStamp(folder.fd.get(), "cookies.sqlite", &stamp));
+    const std::string failed = openProfile(scratch.path, &folder, &stamp);
+    QVERIFY2(failed.empty(), failed.c_str());
     // The database's own log, a regular file of the user's, is no copy.
     const Swapped swapped =
         purgely::sweep::swapIn(folder, "cookies.sqlite", "cookies.sqlite-wal", stamp, ::geteuid());
@@ -1103,12 +1115,10 @@ void TestSweep::swapInRefusesALockedDatabase()
     QFETCH(QByteArray, file);
     QFETCH(short, type);
     Scratch scratch;
-    QVERIFY(makeProfile(scratch.path));
     OpenFolder folder;
-    std::string why;
-    QVERIFY2(openFolder(scratch.path + "/p", &folder, &why), why.c_str());
     std::string stamp;
-    QVERIFY(databaseStamp(folder.fd.get(), "cookies.sqlite", &stamp));
+    const std::string failed = openProfile(scratch.path, &folder, &stamp);
+    QVERIFY2(failed.empty(), failed.c_str());
     const LockHolder browser(scratch.path + "/p/" + file, type);
     QVERIFY(browser.held());
     const Swapped swapped = purgely::sweep::swapIn(folder, "cookies.sqlite",
