@@ -1,5 +1,6 @@
 #include "core/settings/settingsbacking.h"
 #include "core/settings/settingsstore.h"
+#include "support/rerun.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -7,9 +8,22 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 using namespace purgely;
+
+namespace {
+
+// Who steps in between the writes of a save.
+enum class Intruder
+{
+    OtherCopy,     // another copy of the program saves
+    FileSizeLimit, // the process may write no more than Qt's file
+    FullDisk,      // the disk fills but for a block
+};
+
+} // namespace
 
 // What happens to the store's file between the first write of an action and
 // its end, while the writes wait in memory, and what the action's one
@@ -175,26 +189,36 @@ void TestSettingsHeld::linesNotOwnedSurviveAnAction()
 void TestSettingsHeld::secondWriteLosesNothingSaved_data()
 {
     using Stage = SettingsBacking::SaveStage;
-    QTest::addColumn<Stage>("stage");    // where the other writer steps in
-    QTest::addColumn<bool>("otherCopy"); // another copy saves; else the disk fills
+    QTest::addColumn<Stage>("stage"); // where the other writer steps in
+    QTest::addColumn<Intruder>("intruder");
     QTest::addColumn<bool>("notesKept"); // the comment survives
     // The line this copy read before the other copy saved must not undo it.
-    QTest::newRow("another copy saves before Qt's save") << Stage::BeforeQtSave << true << true;
+    QTest::newRow("another copy saves before Qt's save")
+        << Stage::BeforeQtSave << Intruder::OtherCopy << true;
     // The other copy saved over Qt's file: its file has the last word.
     QTest::newRow("another copy saves between the two writes")
-        << Stage::BetweenTheTwoWrites << true << false;
+        << Stage::BetweenTheTwoWrites << Intruder::OtherCopy << false;
     // The second write does not fit: Qt's file stays whole, every setting in it.
     QTest::newRow("file-size limit at the second write")
-        << Stage::BetweenTheTwoWrites << false << false;
+        << Stage::BetweenTheTwoWrites << Intruder::FileSizeLimit << false;
+    QTest::newRow("disk full at the second write")
+        << Stage::BetweenTheTwoWrites << Intruder::FullDisk << false;
 }
 
 void TestSettingsHeld::secondWriteLosesNothingSaved()
 {
     using Stage = SettingsBacking::SaveStage;
     QFETCH(Stage, stage);
-    QFETCH(bool, otherCopy);
+    QFETCH(Intruder, intruder);
     QFETCH(bool, notesKept);
+    if (intruder == Intruder::FullDisk)
+        PURGELY_RERUN_IN_CHILD(purgely::test::inOwnNamespaces());
+    const bool otherCopy = intruder == Intruder::OtherCopy;
     QVERIFY(QDir().mkpath(kestrolanPath()));
+    if (intruder == Intruder::FullDisk &&
+        ::mount("purgely-test", QFile::encodeName(kestrolanPath()).constData(), "tmpfs", 0,
+                "size=64k") != 0)
+        QSKIP("no tmpfs can be mounted here");
     {
         QFile file(storeFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -216,6 +240,16 @@ void TestSettingsHeld::secondWriteLosesNothingSaved()
             return;
         }
         qtWrote = storeFileContent();
+        if (intruder == Intruder::FullDisk) {
+            // A block is left: the lock file is made, the new file finds no room.
+            QFile filler(kestrolanPath() + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            QVERIFY(filler.resize(filler.size() - 4096));
+            return;
+        }
         std::signal(SIGXFSZ, SIG_IGN);
         limit.rlim_cur = rlim_t(qtWrote.size());
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
